@@ -1,0 +1,117 @@
+// The board state every subsystem works on: mailbox and bitboards, side, castling state,
+// en-passant square, counters, material and packed piece-square sums, phase, incrementally
+// kept keys and the key history of the repetition test.
+#pragma once
+
+#include <string>
+
+#include "board/types.h"
+
+class MoveList;
+
+// What making a move saves for unmaking it.
+struct UndoRecord {
+    bool whiteCastledKingSide;
+    bool whiteCastledQueenSide;
+    bool blackCastledKingSide;
+    bool blackCastledQueenSide;
+    bool wasCapture;
+    bool wasPromotion;
+    Key key;
+    Key pawnKey;
+    int capturedPiece;
+    int captureSquare;
+    int castleRights[2];
+    int epSquare;
+    int movedPiece;
+    int from;
+    int to;
+    int fiftyMoveCounter;
+    int phase;
+    bool inCheck;
+};
+
+// The key history is a ring: every write and the repetition read index it with ply & mask.
+// A repetition distance of 1024 plies or more needs a fifty-move counter above 99, and the
+// draw test answers true before it looks that far back.
+constexpr int KEY_HISTORY_SIZE = 1024;
+constexpr int KEY_HISTORY_MASK = KEY_HISTORY_SIZE - 1;
+
+class Position {
+public:
+    Key key = 0;
+    Key pawnKey = 0;
+    Bitboard pieceBB[13] = {};
+    int castleRights[3] = {};
+    bool castled[3] = {};
+    int epSquare = NO_SQUARE;
+    int sideToMove = WHITE;
+    int board[65] = {};
+    Bitboard colorBB[3] = {};
+    int pieceCount[13] = {};
+    int colorCount[3] = {};
+    int material[3] = {};
+    int psqScore[3] = {};
+    Key keyHistory[KEY_HISTORY_SIZE] = {};
+    int ply = 0;
+    int fiftyMoveCounter = 0;
+    int phase = 0;
+    int kingSquare[3] = {NO_SQUARE, NO_SQUARE, NO_SQUARE};
+    bool inCheck = false;
+
+    Position();
+    Position(const Position& other);
+    Position& operator=(const Position& other);
+    virtual ~Position();
+
+    void copyFrom(const Position& other);
+
+    // Set-up (position.cpp).
+    void setFromFen(const std::string& fen);
+    void setStartPosition();
+    void setStartPositionAndMoves(const std::string& moves);
+    // The move-list rules of the "position" command, applied to the current position.
+    void playMoves(const std::string& moves);
+
+    void putPiece(int piece, int square);
+    void removePiece(int piece, int square);
+    int computePhase() const;
+
+    Key getKey() const { return key; }
+    Key getPawnKey() const { return pawnKey; }
+    Key getExclusionKey() const;
+    Key computeKey() const;
+    Key computePawnKey() const;
+    int getPsqValue(int piece, int square, int phase) const;
+
+    Bitboard occupied() const { return colorBB[WHITE] | colorBB[BLACK]; }
+    Bitboard pieces(int color, int type) const;
+
+    // Making and unmaking (makemove.cpp).
+    void doMove(const Move& move, UndoRecord& record);
+    void undoMove(const UndoRecord& record);
+    void doNullMove(UndoRecord& record);
+    void undoNullMove(const UndoRecord& record);
+
+    // Attack and legality tests (attacks.cpp).
+    bool isAttacked(int side, int square) const;  // attacked by the side opposite to `side`
+    bool canCastle(int side, int wing) const;
+    bool isLegal(const Move& move) const;
+    bool isValidMove(const Move& move) const;
+
+    // Generators by kind (movegen.cpp); each appends to the list in the fixed walking order.
+    void generatePawnCaptures(MoveList& list, int side, Bitboard targets) const;
+    void generatePawnPushes(MoveList& list, int side, Bitboard targets, Bitboard pawns) const;
+    void generateKnightMoves(MoveList& list, int side, Bitboard targets, Bitboard pieces) const;
+    void generateBishopMoves(MoveList& list, int side, Bitboard targets, Bitboard pieces) const;
+    void generateRookMoves(MoveList& list, int side, Bitboard targets, Bitboard pieces) const;
+    void generateQueenMoves(MoveList& list, int side, Bitboard targets) const;
+    void generateKingMoves(MoveList& list, int side, Bitboard targets) const;
+    void generateCastling(MoveList& list, int side) const;
+    void generateQuiets(MoveList& list, int side) const;
+    void generateEvasions(MoveList& list, int side) const;
+    Bitboard getPawnPushTargets(int square) const;
+
+    // Draw by repetition, lack of material or the fifty-move rule (search/perft.cpp).
+    bool isDraw() const;
+};

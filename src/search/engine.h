@@ -1,0 +1,82 @@
+// The single engine object: the game position, the search request, the transposition table
+// and the worker thread that runs every search, with the stop-and-wait protocol between the
+// command thread and the worker.
+#pragma once
+
+#include <pthread.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "board/position.h"
+
+class TranspositionTable;
+
+enum SearchMode : int {
+    MODE_CLOCK = 0,
+    MODE_DEPTH = 1,
+    MODE_MOVES_TO_GO = 2,
+    MODE_MOVE_TIME = 3,
+    MODE_SEARCH_MOVES = 4,
+    MODE_INFINITE = 5
+};
+
+// Guards goPending, quit, every change of searching, the request fields, the game position
+// and the table pointer.
+extern std::mutex EngineMutex;
+extern std::condition_variable GoCondition;
+extern std::condition_variable DoneCondition;
+
+class EngineThread {
+public:
+    Position position;
+    int mode = MODE_CLOCK;
+    std::atomic<bool> searching{false};
+    std::atomic<bool> stopRequested{false};
+    bool quit = false;
+    bool goPending = false;
+    uint64_t hashMb = 128;
+    int threads = 1;
+    int64_t whiteTime = 0;
+    int64_t whiteIncrement = 0;
+    int64_t blackTime = 0;
+    int64_t blackIncrement = 0;
+    int depth = 5;
+    int movesToGo = 0;
+    int64_t moveTime = 0;
+    bool ponder = false;
+    TranspositionTable* table = nullptr;
+
+    static EngineThread& instance();
+
+    // Hands the request held in the request fields to the worker; ends a running search first.
+    // Never called with EngineMutex held.
+    void signalGo();
+    void requestStop();
+    void waitUntilIdle();
+    void shutdown();
+    void newGame();
+    void setPositionFen(const std::string& fen, const std::string& moves);
+    void setPositionMoves(const std::string& moves);
+    Position getPosition();
+
+    // Time control (timecontrol.cpp).
+    int64_t allocateTime() const;
+    void ponderHit();
+
+    // An infinite or ponder search whose iterations end on their own holds its final lines
+    // until "stop" or "ponderhit" arrives; the worker waits here for either.
+    void waitForStopOrPonderHit();
+
+    void workerLoop();
+
+private:
+    EngineThread();
+    void startWorker();
+
+    pthread_t worker{};
+    bool workerStarted = false;
+};
