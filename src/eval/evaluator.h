@@ -15,6 +15,8 @@ struct PawnEntry {
 
 constexpr int PAWN_TABLE_SIZE = 65536;
 
+struct EvalTerms;
+
 class Evaluator {
 public:
     PawnEntry pawnTable[PAWN_TABLE_SIZE];
@@ -25,6 +27,8 @@ public:
 
     void clearPawnTable();
     int evaluate(const Position& pos, int alpha, int beta);
+    // The same evaluation, leaving its working record in terms for the caller to read.
+    int evaluate(const Position& pos, int alpha, int beta, EvalTerms& terms);
 };
 
 // Blend of a packed score by phase, each half's quotient truncated toward zero.
