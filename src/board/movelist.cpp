@@ -1,0 +1,90 @@
+// Root-list sorts and the one-at-a-time selection step of the pickers.
+#include "board/movelist.h"
+
+#include <cassert>
+
+namespace {
+
+inline void swapMoves(Move& a, Move& b) {
+    Move t = a;
+    a = b;
+    b = t;
+}
+
+inline void swapCounts(uint64_t& a, uint64_t& b) {
+    uint64_t t = a;
+    a = b;
+    b = t;
+}
+
+// Counts are node totals; ordering treats them as signed so that the two targets agree on any
+// value a caller might store.
+inline bool countGreater(uint64_t a, uint64_t b) { return static_cast<int64_t>(a) > static_cast<int64_t>(b); }
+
+}  // namespace
+
+// Bubble passes rather than a library sort: the exact pass structure and the strict comparison
+// decide the root order among equal keys, and that order must be the same on every build.
+void MoveList::sortByScore() {
+    const int n = static_cast<int>(count);
+    if (n <= 0) return;
+    for (int pass = 1;; ++pass) {
+        bool exchanged = false;
+        for (int j = 0; j + 1 < n; ++j) {
+            if (moves[j + 1].score > moves[j].score) {
+                swapMoves(moves[j], moves[j + 1]);
+                exchanged = true;
+            }
+        }
+        if (pass >= n || !exchanged) break;
+    }
+}
+
+void MoveList::sortByScoreWithCounts(uint64_t* counts) {
+    const int n = static_cast<int>(count);
+    if (n <= 0) return;
+    for (int pass = 1;; ++pass) {
+        bool exchanged = false;
+        for (int j = 0; j + 1 < n; ++j) {
+            if (moves[j + 1].score > moves[j].score) {
+                swapMoves(moves[j], moves[j + 1]);
+                swapCounts(counts[j], counts[j + 1]);
+                exchanged = true;
+            }
+        }
+        if (pass >= n || !exchanged) break;
+    }
+}
+
+void MoveList::sortByCountsThenScore(uint64_t* counts) {
+    const int n = static_cast<int>(count);
+    if (n > 1) {
+        for (int pass = 1;; ++pass) {
+            bool exchanged = false;
+            for (int j = 0; j + 1 < n; ++j) {
+                if (countGreater(counts[j + 1], counts[j])) {
+                    swapMoves(moves[j], moves[j + 1]);
+                    swapCounts(counts[j], counts[j + 1]);
+                    exchanged = true;
+                }
+            }
+            if (pass >= n || !exchanged) break;
+        }
+    }
+    // Stable, so equal scores stay ordered by count.
+    sortByScoreWithCounts(counts);
+}
+
+Move* MoveList::pickBest() {
+    assert(current < count);
+    const uint64_t i = current;
+    if (count >= 2 && i + 1 < count) {
+        uint64_t best = i;
+        for (uint64_t j = i + 1; j < count; ++j) {
+            if (moves[j].score > moves[best].score) best = j;
+        }
+        if (best != i) swapMoves(moves[i], moves[best]);
+    }
+    current = i + 1;
+    return &moves[i];
+}

@@ -1,0 +1,172 @@
+// Move list: capacity, the stable root sorts with their paired counts, and the selection step.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "board/movelist.h"
+
+namespace {
+
+// Each move's from-square doubles as its identity, so the tests can follow moves through a sort.
+MoveList listWithScores(const std::vector<int>& scores) {
+    MoveList list;
+    for (size_t i = 0; i < scores.size(); ++i) {
+        list.append(static_cast<int>(i), static_cast<int>(i) + 8, NO_PIECE, MC_QUIET);
+        list.moves[i].score = scores[i];
+    }
+    return list;
+}
+
+std::vector<int> identities(const MoveList& list) {
+    std::vector<int> out;
+    for (uint64_t i = 0; i < list.count; ++i) out.push_back(list.moves[i].from);
+    return out;
+}
+
+TEST(MoveListBasics, NewListIsEmptyAndAppendFillsRecords) {
+    MoveList list;
+    EXPECT_EQ(list.count, 0u);
+    EXPECT_EQ(list.current, 0u);
+    EXPECT_EQ(list.savedCurrent, 0u);
+    EXPECT_EQ(list.stage, 0);
+    list.append(E2, E4, NO_PIECE, MC_UNSCORED);
+    list.append(E7, E8, WHITE_QUEEN, MC_PROMOTION);
+    ASSERT_EQ(list.count, 2u);
+    const Move& m = list.moves[1];
+    EXPECT_EQ(m.from, E7);
+    EXPECT_EQ(m.to, E8);
+    EXPECT_EQ(m.promotion, WHITE_QUEEN);
+    EXPECT_EQ(m.score, 0);
+    EXPECT_EQ(m.moveClass, MC_PROMOTION);
+}
+
+TEST(MoveListBasics, AppendStopsAtCapacity) {
+    MoveList list;
+    for (int i = 0; i < MAX_MOVES; ++i) list.append(i & 63, (i + 1) & 63, NO_PIECE, MC_UNSCORED);
+    ASSERT_EQ(list.count, static_cast<uint64_t>(MAX_MOVES));
+    const Move last = list.moves[MAX_MOVES - 1];
+    for (int i = 0; i < 10; ++i) list.append(A1, H8, WHITE_QUEEN, MC_PROMOTION);
+    EXPECT_EQ(list.count, static_cast<uint64_t>(MAX_MOVES));
+    EXPECT_EQ(list.moves[MAX_MOVES - 1].to, last.to);
+    EXPECT_EQ(list.moves[MAX_MOVES - 1].promotion, NO_PIECE);
+}
+
+TEST(MoveListSort, ByScoreIsStableAndDescending) {
+    struct Case {
+        std::vector<int> scores;
+        std::vector<int> expectedOrder;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{4}, {0}},
+        {{5, 7, 7, 3}, {1, 2, 0, 3}},
+        // Fully reversed input needs the most passes.
+        {{1, 2, 3, 4, 5, 6, 7, 8}, {7, 6, 5, 4, 3, 2, 1, 0}},
+        {{0, 0, 0}, {0, 1, 2}},
+        {{-5, 3, -5, 3, -100000}, {1, 3, 0, 2, 4}},
+    };
+    for (const Case& c : cases) {
+        MoveList list = listWithScores(c.scores);
+        list.current = 1;
+        list.savedCurrent = 2;
+        list.stage = 3;
+        list.sortByScore();
+        EXPECT_EQ(identities(list), c.expectedOrder);
+        EXPECT_EQ(list.current, 1u);
+        EXPECT_EQ(list.savedCurrent, 2u);
+        EXPECT_EQ(list.stage, 3);
+    }
+}
+
+TEST(MoveListSort, ExchangesWholeRecords) {
+    MoveList list;
+    list.append(A2, A3, NO_PIECE, MC_QUIET);
+    list.append(B7, B8, WHITE_KNIGHT, MC_PROMOTION);
+    list.moves[1].score = 9;
+    list.sortByScore();
+    EXPECT_EQ(list.moves[0].from, B7);
+    EXPECT_EQ(list.moves[0].to, B8);
+    EXPECT_EQ(list.moves[0].promotion, WHITE_KNIGHT);
+    EXPECT_EQ(list.moves[0].score, 9);
+    EXPECT_EQ(list.moves[0].moveClass, MC_PROMOTION);
+    EXPECT_EQ(list.moves[1].from, A2);
+    EXPECT_EQ(list.moves[1].moveClass, MC_QUIET);
+}
+
+TEST(MoveListSort, EntriesBeyondCountAreUntouched) {
+    MoveList list = listWithScores({1, 50, 2, 99});
+    list.count = 2;
+    uint64_t counts[4] = {1, 2, 3, 400};
+    list.sortByCountsThenScore(counts);
+    list.sortByScore();
+    EXPECT_EQ(list.moves[2].from, 2);
+    EXPECT_EQ(list.moves[3].from, 3);
+    EXPECT_EQ(list.moves[3].score, 99);
+    EXPECT_EQ(counts[2], 3u);
+    EXPECT_EQ(counts[3], 400u);
+}
+
+TEST(MoveListSort, ScoreSortCarriesCounts) {
+    MoveList list = listWithScores({1, 3, 2});
+    uint64_t counts[3] = {100, 300, 200};
+    list.sortByScoreWithCounts(counts);
+    EXPECT_EQ(identities(list), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(counts[0], 300u);
+    EXPECT_EQ(counts[1], 200u);
+    EXPECT_EQ(counts[2], 100u);
+}
+
+TEST(MoveListSort, CountsThenScoreOrdersByScoreThenCountThenPriorOrder) {
+    struct Case {
+        std::vector<int> scores;
+        std::vector<uint64_t> counts;
+        std::vector<int> expectedOrder;
+    };
+    const Case cases[] = {
+        {{0, 0}, {10, 40}, {1, 0}},
+        {{1, 2}, {40, 10}, {1, 0}},
+        {{5}, {7}, {0}},
+        // Equal score and count keep their order; counts break ties of score only.
+        {{3, 3, 3, 1, 3}, {5, 9, 5, 100, 9}, {1, 4, 0, 2, 3}},
+        // Counts compare as signed values: the top bit set sorts below zero.
+        {{0, 0}, {0, 0x8000000000000000ULL}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        MoveList list = listWithScores(c.scores);
+        std::vector<uint64_t> counts = c.counts;
+        list.sortByCountsThenScore(counts.data());
+        ASSERT_EQ(identities(list), c.expectedOrder);
+        // Each count must still sit beside the move it belonged to.
+        for (size_t i = 0; i < counts.size(); ++i) EXPECT_EQ(counts[i], c.counts[list.moves[i].from]);
+    }
+}
+
+TEST(MoveListPick, HandsOutBestWithEarliestTieAndSwapsWholeRecords) {
+    MoveList list = listWithScores({5, 9, 9, 3});
+    Move* m = list.pickBest();
+    EXPECT_EQ(m, &list.moves[0]);
+    EXPECT_EQ(m->from, 1);
+    EXPECT_EQ(m->score, 9);
+    EXPECT_EQ(list.current, 1u);
+    EXPECT_EQ(identities(list), (std::vector<int>{1, 0, 2, 3}));
+}
+
+TEST(MoveListPick, SelectionOrderFollowsTheSwaps) {
+    // The swap moves the first 5 behind the second, so the second 5 comes out first.
+    MoveList list = listWithScores({5, 5, 9});
+    std::vector<int> handed;
+    while (list.current < list.count) handed.push_back(list.pickBest()->from);
+    EXPECT_EQ(handed, (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(list.current, 3u);
+}
+
+TEST(MoveListPick, LastEntryIsHandedOutAsItIs) {
+    MoveList list = listWithScores({1, 7});
+    list.current = 1;
+    Move* m = list.pickBest();
+    EXPECT_EQ(m, &list.moves[1]);
+    EXPECT_EQ(m->from, 1);
+    EXPECT_EQ(list.current, 2u);
+}
+
+}  // namespace
