@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/types.h"
+#include "search/engine.h"
 
 enum : int { TT_LOWER = 1, TT_UPPER = 2, TT_EXACT = 4, TT_NULL_MOVE = 8, TT_EVAL = 16 };
 
@@ -59,6 +60,10 @@ public:
     // Sizes the table for sizeMb (clamped into 1..4096) and clears it; falls back to smaller
     // sizes, down to 1 MB, when the memory cannot be obtained.
     explicit TranspositionTable(int64_t sizeMb);
+
+    // Clusters of a table asked for with sizeMb MB: the largest power of two of MB not above
+    // the clamped size, 8192 clusters per MB.
+    static uint64_t clusterCountFor(int64_t sizeMb);
     virtual ~TranspositionTable();
     TranspositionTable(const TranspositionTable&) = delete;
     TranspositionTable& operator=(const TranspositionTable&) = delete;
@@ -73,9 +78,83 @@ public:
     int hashFullPermille() const;
 };
 
-class EngineThread;
-
+// Builds a table of engine.hashMb MB (read as a signed number) and makes it the engine's table;
+// a table the engine already holds is deleted first, so its memory is free for the new one.
 void createTranspositionTable(EngineThread& engine);
 bool ttProbe(EngineThread& engine, Key key, TTEntry& entry, int ply);
 void ttStore(EngineThread& engine, Key key, int value, int eval, int depth, int ply, int flags, Move& move);
 int hashFullPermille(EngineThread& engine);
+
+// Probe and store run at every search node: kept here so that they inline.
+
+inline bool TranspositionTable::probe(Key key, TTEntry& out, int ply) {
+    const uint32_t lock = static_cast<uint32_t>(key >> 32);
+    const TTEntry* entries = clusterOf(key).entries;
+    for (int i = 0; i < TT_CLUSTER_SIZE; ++i) {
+        if (entries[i].lock == lock) {
+            out = entries[i];
+            out.value = static_cast<int16_t>(ttAdjustValue(out.value, ply));
+            return true;
+        }
+    }
+    out.value = TT_EMPTY_VALUE;
+    out.eval = TT_EMPTY_VALUE;
+    out.depth = TT_EMPTY_DEPTH;
+    out.flags = 0;
+    out.from = NO_SQUARE;
+    out.to = NO_SQUARE;
+    out.promotion = NO_PIECE;
+    out.generation = 0;
+    return false;
+}
+
+inline void TranspositionTable::store(Key key, int value, int eval, int depth, int ply, int flags, Move& move) {
+    const uint32_t lock = static_cast<uint32_t>(key >> 32);
+    TTEntry* entries = clusterOf(key).entries;
+    TTEntry* slot = nullptr;
+    for (int i = 0; i < TT_CLUSTER_SIZE; ++i) {
+        if (entries[i].lock == 0 || entries[i].lock == lock) {
+            slot = &entries[i];
+            if (!hasSquares(move)) {
+                move.from = slot->from;
+                move.to = slot->to;
+                move.promotion = slot->promotion;
+                move.score = 0;
+                move.moveClass = MC_HASH_MOVE;
+            }
+            break;
+        }
+    }
+    if (slot == nullptr) {
+        // Prefer an entry of an earlier search, then the shallowest, then the earliest slot.
+        slot = &entries[0];
+        for (int i = 1; i < TT_CLUSTER_SIZE; ++i) {
+            TTEntry* candidate = &entries[i];
+            const bool candidateCurrent = candidate->generation == generation;
+            const bool victimCurrent = slot->generation == generation;
+            if (candidateCurrent != victimCurrent) {
+                if (victimCurrent) slot = candidate;
+            } else if (slot->depth > candidate->depth) {
+                slot = candidate;
+            }
+        }
+    }
+    slot->lock = lock;
+    slot->value = static_cast<int16_t>(ttAdjustValue(value, ply));
+    slot->eval = static_cast<int16_t>(eval);
+    slot->depth = static_cast<int16_t>(depth);
+    slot->generation = generation;
+    slot->flags = static_cast<uint8_t>(flags);
+    slot->from = static_cast<uint8_t>(move.from);
+    slot->to = static_cast<uint8_t>(move.to);
+    slot->promotion = static_cast<uint8_t>(move.promotion);
+    ++stores;
+}
+
+inline bool ttProbe(EngineThread& engine, Key key, TTEntry& entry, int ply) {
+    return engine.table->probe(key, entry, ply);
+}
+
+inline void ttStore(EngineThread& engine, Key key, int value, int eval, int depth, int ply, int flags, Move& move) {
+    engine.table->store(key, value, eval, depth, ply, flags, move);
+}

@@ -1,0 +1,93 @@
+#include "search/tt.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+const char* const HashTableName = "DefaultHashTable";
+
+namespace {
+
+constexpr uint64_t CLUSTERS_PER_MB = (1024 * 1024) / sizeof(TTCluster);
+static_assert(CLUSTERS_PER_MB == 8192, "one MB holds 8192 clusters");
+
+constexpr TTEntry EmptyEntry = {0, TT_EMPTY_VALUE, TT_EMPTY_VALUE, TT_EMPTY_DEPTH, 0, NO_SQUARE, NO_SQUARE, NO_PIECE, 0};
+
+int64_t clampSizeMb(int64_t sizeMb) {
+    if (sizeMb < HASH_MB_MIN) return HASH_MB_MIN;
+    if (sizeMb > HASH_MB_MAX) return HASH_MB_MAX;
+    return sizeMb;
+}
+
+// Cluster memory on 128-byte boundaries, so that no cluster straddles more cache lines than
+// it must; null when the memory cannot be had (including sizes a 32-bit address space cannot
+// even express).
+TTCluster* allocateClusters(uint64_t count) {
+    if (count > SIZE_MAX / sizeof(TTCluster)) return nullptr;
+    void* memory = nullptr;
+    if (posix_memalign(&memory, alignof(TTCluster), static_cast<size_t>(count) * sizeof(TTCluster)) != 0) {
+        return nullptr;
+    }
+    return static_cast<TTCluster*>(memory);
+}
+
+}  // namespace
+
+uint64_t TranspositionTable::clusterCountFor(int64_t requestedMb) {
+    const uint64_t sizeMb = static_cast<uint64_t>(clampSizeMb(requestedMb));
+    uint64_t powerOfTwo = 1;
+    while (powerOfTwo * 2 <= sizeMb) powerOfTwo *= 2;
+    return powerOfTwo * CLUSTERS_PER_MB;
+}
+
+TranspositionTable::TranspositionTable(int64_t requestedMb)
+    : sizeMb(static_cast<uint64_t>(clampSizeMb(requestedMb))),
+      name(HashTableName),
+      clusterCount(0),
+      mask(0),
+      clusters(nullptr),
+      stores(0),
+      generation(0) {
+    // Without memory for the size asked for, the engine plays on with a smaller table rather
+    // than with none.
+    uint64_t count = clusterCountFor(requestedMb);
+    clusters = allocateClusters(count);
+    while (clusters == nullptr && count > CLUSTERS_PER_MB) {
+        count /= 2;
+        clusters = allocateClusters(count);
+    }
+    if (clusters == nullptr) {
+        std::fputs("Out of memory for the transposition table\n", stderr);
+        std::exit(1);
+    }
+    clusterCount = count;
+    mask = count - 1;
+    clear();
+}
+
+TranspositionTable::~TranspositionTable() { std::free(clusters); }
+
+void TranspositionTable::clear() {
+    generation = 0;
+    TTCluster empty;
+    std::memset(&empty, 0, sizeof(empty));
+    for (TTEntry& entry : empty.entries) entry = EmptyEntry;
+    for (uint64_t i = 0; i < clusterCount; ++i) clusters[i] = empty;
+}
+
+int TranspositionTable::hashFullPermille() const {
+    const double perCluster = std::log(1.0 - 1.0 / static_cast<double>(clusterCount));
+    const double filled = 1000.0 * (1.0 - std::exp(static_cast<double>(stores) * perCluster));
+    return static_cast<int>(filled);
+}
+
+void createTranspositionTable(EngineThread& engine) {
+    delete engine.table;
+    engine.table = nullptr;
+    // The size field is unsigned; a negative "Hash" value arrives wrapped and reads back as
+    // negative here, which the table clamps to its smallest size.
+    engine.table = new TranspositionTable(static_cast<int64_t>(engine.hashMb));
+}
+
+int hashFullPermille(EngineThread& engine) { return engine.table->hashFullPermille(); }
