@@ -14,6 +14,7 @@
 #include "board/position.h"
 
 class TranspositionTable;
+class EngineThread;
 
 enum SearchMode : int {
     MODE_CLOCK = 0,
@@ -27,8 +28,15 @@ enum SearchMode : int {
 // Guards goPending, quit, every change of searching, the request fields, the game position
 // and the table pointer.
 extern std::mutex EngineMutex;
-extern std::condition_variable GoCondition;
-extern std::condition_variable DoneCondition;
+// The conditions are never destroyed: a worker may still wait on GoCondition while the process
+// exits, and destroying a condition with a waiter blocks.
+extern std::condition_variable& GoCondition;
+extern std::condition_variable& DoneCondition;
+// Wakes a finished infinite or ponder search on "stop" or "ponderhit"; waited on with
+// EngineMutex.
+extern std::condition_variable& StopCondition;
+
+extern EngineThread* EngineThreadInstance;
 
 class EngineThread {
 public:
@@ -52,18 +60,24 @@ public:
 
     static EngineThread& instance();
 
+    // Every operation below takes EngineMutex itself where it needs it: none may be called
+    // with EngineMutex held.
+
     // Hands the request held in the request fields to the worker; ends a running search first.
-    // Never called with EngineMutex held.
     void signalGo();
+    // Asks a running or handed-over search to stop; no effect when idle.
     void requestStop();
+    // Returns once no search is running or handed over.
     void waitUntilIdle();
+    // Ends any search, joins the worker and deletes the table; a second call does nothing.
     void shutdown();
     void newGame();
     void setPositionFen(const std::string& fen, const std::string& moves);
     void setPositionMoves(const std::string& moves);
     Position getPosition();
 
-    // Time control (timecontrol.cpp).
+    // Time control (timecontrol.cpp). allocateTime reads the request and the game position:
+    // call it under EngineMutex (signalGo and ponderHit do).
     int64_t allocateTime() const;
     void ponderHit();
 
