@@ -25,3 +25,7 @@ void initHashKeysAndPsq();
 // Blend by phase (0 = middle game, 32 = end game), each quotient truncated toward zero.
 int interpolatePhase(int endgame, int middlegame, int phase);
 int computePsqValue(int piece, int square, int phase);
+
+// Generator state: MtIndex 625 means never seeded (the first draw then seeds with 5489).
+extern uint32_t MtState[624];
+extern int MtIndex;
