@@ -1,0 +1,273 @@
+// The staged move pickers: each call hands out the next move of a node, generating and
+// scoring moves only when the node gets that far.
+#include "board/magic.h"
+#include "board/tables.h"
+#include "search/search.h"
+
+namespace {
+
+// MoveList::handedOut bits.
+constexpr int HANDED_TABLE_MOVE = 1;
+constexpr int HANDED_KILLER_1 = 2;
+constexpr int HANDED_KILLER_2 = 4;
+
+inline bool tableMoveHandedOut(const MoveList& list, const Move& m, const Move& tableMove) {
+    return (list.handedOut & HANDED_TABLE_MOVE) && sameSquares(m, tableMove);
+}
+
+void generateCaptures(const Position& pos, MoveList& list) {
+    const int side = pos.sideToMove;
+    const Bitboard enemy = pos.colorBB[side ^ 1];
+    pos.generatePawnCaptures(list, side, enemy);
+    pos.generateKnightMoves(list, side, enemy, pos.pieceBB[PieceOf[side][KNIGHT]]);
+    pos.generateBishopMoves(list, side, enemy, pos.pieceBB[PieceOf[side][BISHOP]]);
+    pos.generateRookMoves(list, side, enemy, pos.pieceBB[PieceOf[side][ROOK]]);
+    pos.generateQueenMoves(list, side, enemy);
+    pos.generateKingMoves(list, side, enemy);
+}
+
+void generateQuietPromotions(const Position& pos, MoveList& list) {
+    const int side = pos.sideToMove;
+    const Bitboard empty = ~pos.occupied();
+    Bitboard pawns = pos.pieceBB[PieceOf[side][PAWN]] & RelativeRank7Mask[side];
+    while (pawns) {
+        const int from = popLowestSquare(pawns);
+        Bitboard targets = pos.getPawnPushTargets(from) & empty;
+        while (targets) {
+            const int to = popLowestSquare(targets);
+            list.append(from, to, PieceOf[side][QUEEN], MC_PROMOTION);
+            list.append(from, to, PieceOf[side][KNIGHT], MC_PROMOTION);
+            list.append(from, to, PieceOf[side][ROOK], MC_PROMOTION);
+            list.append(from, to, PieceOf[side][BISHOP], MC_PROMOTION);
+        }
+    }
+}
+
+// Quiet moves that may give check: discovered checks by the pieces standing on a line from
+// the enemy king that holds one of our sliders, then direct checks, then castling onto a
+// checking rook square. Nothing is verified to actually give check.
+void generateQuietChecks(const Position& pos, MoveList& list) {
+    const int side = pos.sideToMove;
+    const int them = side ^ 1;
+    const int king = pos.kingSquare[them];
+    if (king == NO_SQUARE) return;
+
+    const Bitboard occupied = pos.occupied();
+    const Bitboard empty = ~occupied;
+    const Bitboard pawns = pos.pieceBB[PieceOf[side][PAWN]];
+    const Bitboard knights = pos.pieceBB[PieceOf[side][KNIGHT]];
+    const Bitboard bishops = pos.pieceBB[PieceOf[side][BISHOP]];
+    const Bitboard rooks = pos.pieceBB[PieceOf[side][ROOK]];
+    const Bitboard queens = pos.pieceBB[PieceOf[side][QUEEN]];
+    const Bitboard diagonalSliders = bishops | queens;
+    const Bitboard straightSliders = rooks | queens;
+
+    const Bitboard bishopChecks = diagonalSliders ? bishopAttacks(king, occupied) : 0;
+    const Bitboard rookChecks = straightSliders ? rookAttacks(king, occupied) : 0;
+    const Bitboard knightChecks = KnightAttacks[king];
+    const Bitboard pawnChecks = them == WHITE ? WhitePawnAttacks[king] : BlackPawnAttacks[king];
+
+    // Our own king never moves as a discovering piece.
+    const Bitboard movers = pos.colorBB[side] & ~SquareBB[pos.kingSquare[side]];
+    Bitboard straight = 0;
+    if (RankWithoutSquare[king] & straightSliders) straight |= RankWithoutSquare[king] & movers;
+    if (FileWithoutSquare[king] & straightSliders) straight |= FileWithoutSquare[king] & movers;
+    Bitboard diagonal = 0;
+    if (DiagonalWithoutSquare[king] & diagonalSliders) diagonal |= DiagonalWithoutSquare[king] & movers;
+    if (AntiDiagonalWithoutSquare[king] & diagonalSliders) diagonal |= AntiDiagonalWithoutSquare[king] & movers;
+
+    if (straight & bishops) pos.generateBishopMoves(list, side, empty & ~bishopChecks, straight & bishops);
+    if (diagonal) {
+        pos.generatePawnPushes(list, side, empty & ~pawnChecks & ~RelativeRank8Mask[side], diagonal & pawns);
+        pos.generateRookMoves(list, side, empty & ~rookChecks, diagonal & rooks);
+    }
+    const Bitboard discovering = straight | diagonal;
+    if (discovering & knights) pos.generateKnightMoves(list, side, empty & ~knightChecks, discovering & knights);
+
+    pos.generateBishopMoves(list, side, bishopChecks & empty, bishops);
+    pos.generateQueenMoves(list, side, (bishopChecks | rookChecks) & empty);
+    pos.generateRookMoves(list, side, rookChecks & empty, rooks);
+    pos.generateKnightMoves(list, side, knightChecks & empty, knights);
+    pos.generatePawnPushes(list, side, pawnChecks & empty, pawns);
+
+    if (rooks) {
+        const bool white = side == WHITE;
+        if (pos.canCastle(side, CASTLE_KING_SIDE) && (rookChecks & SquareBB[white ? F1 : F8]))
+            list.append(white ? E1 : E8, white ? G1 : G8, NO_PIECE, MC_CASTLING);
+        if (pos.canCastle(side, CASTLE_QUEEN_SIDE) && (rookChecks & SquareBB[white ? D1 : D8]))
+            list.append(white ? E1 : E8, white ? C1 : C8, NO_PIECE, MC_CASTLING);
+    }
+}
+
+// The capture stage of both pickers; nullptr once the stage has nothing more to hand out.
+// An unsafe capture gets its exchange test when it is reached; one that loses material goes
+// back among the entries still waiting. The main picker ends the stage at the first losing
+// capture (the rest wait for its quiet stage), the quiescence picker hands them out last.
+Move* nextCapture(const Search& search, const Position& pos, MoveList& list, const Move& tableMove,
+                  bool handOutLosing) {
+    while (list.current < list.count) {
+        Move* m = list.pickBest();
+        if (tableMoveHandedOut(list, *m, tableMove)) continue;
+        if (m->moveClass == MC_CASTLING) return m;
+        if (!pos.isLegal(*m)) continue;
+        if (m->moveClass == MC_UNSAFE_CAPTURE) {
+            const int s = search.staticExchange(pos, *m);
+            if (s >= 0) {
+                m->moveClass = MC_GOOD_CAPTURE;
+                m->score = s + MoveClassBonus[MC_GOOD_CAPTURE];
+                return m;
+            }
+            m->moveClass = MC_LOSING_CAPTURE;
+            m->score = s + MoveClassBonus[MC_LOSING_CAPTURE];
+            --list.current;
+            continue;
+        }
+        if (m->moveClass == MC_LOSING_CAPTURE && !handOutLosing) {
+            --list.current;
+            return nullptr;
+        }
+        return m;
+    }
+    return nullptr;
+}
+
+// A killer is tried before quiet generation only when it cannot be a capture here; the
+// capture stages own every move onto an occupied square or en passant.
+inline bool killerUsable(const Position& pos, const Move& killer, const Move& tableMove) {
+    if (sameSquares(killer, tableMove)) return false;
+    if (pos.board[killer.to] != NO_PIECE) return false;
+    if (PieceTypeOf[pos.board[killer.from]] == PAWN && pos.epSquare != NO_SQUARE &&
+        FileOf[killer.from] != FileOf[killer.to])
+        return false;
+    // Killers are never promotions; one that claims to be would hide the other promotions on
+    // its squares from the quiet stage.
+    if (killer.promotion != NO_PIECE) return false;
+    return pos.isValidMove(killer);
+}
+
+}  // namespace
+
+Move* Search::nextMove(Position& pos, MoveList& list, Move* tableMove, int ply, int /*depth*/) {
+    for (;;) {
+        switch (list.stage) {
+            case STAGE_TABLE_MOVE:
+                list.stage = pos.inCheck ? STAGE_GENERATE_EVASIONS : STAGE_GENERATE_CAPTURES;
+                if (hasSquares(*tableMove) && pos.isValidMove(*tableMove)) {
+                    list.handedOut |= HANDED_TABLE_MOVE;
+                    return tableMove;
+                }
+                break;
+
+            case STAGE_GENERATE_EVASIONS:
+                pos.generateEvasions(list, pos.sideToMove);
+                scoreEvasions(pos, list);
+                list.stage = STAGE_EVASIONS;
+                break;
+
+            case STAGE_EVASIONS:
+                while (list.current < list.count) {
+                    Move* m = list.pickBest();
+                    if (tableMoveHandedOut(list, *m, *tableMove)) continue;
+                    if (pos.isLegal(*m)) return m;
+                }
+                list.stage = STAGE_DONE;
+                return &noneMove;
+
+            case STAGE_GENERATE_CAPTURES:
+                generateCaptures(pos, list);
+                scoreQuiets(pos, list);
+                list.stage = STAGE_CAPTURES;
+                break;
+
+            case STAGE_CAPTURES:
+                if (Move* m = nextCapture(*this, pos, list, *tableMove, false)) return m;
+                list.stage = STAGE_KILLER_1;
+                break;
+
+            case STAGE_KILLER_1:
+                list.stage = STAGE_KILLER_2;
+                if (killerUsable(pos, killers[ply][0], *tableMove)) {
+                    list.handedOut |= HANDED_KILLER_1;
+                    return &killers[ply][0];
+                }
+                break;
+
+            case STAGE_KILLER_2:
+                list.stage = STAGE_GENERATE_QUIETS;
+                if (!((list.handedOut & HANDED_KILLER_1) && sameSquares(killers[ply][1], killers[ply][0])) &&
+                    killerUsable(pos, killers[ply][1], *tableMove)) {
+                    list.handedOut |= HANDED_KILLER_2;
+                    return &killers[ply][1];
+                }
+                break;
+
+            case STAGE_GENERATE_QUIETS:
+                pos.generateQuiets(list, pos.sideToMove);
+                scoreQuiets(pos, list);
+                list.stage = STAGE_QUIETS;
+                break;
+
+            case STAGE_QUIETS:
+                while (list.current < list.count) {
+                    Move* m = list.pickBest();
+                    if (list.handedOut) {
+                        if (tableMoveHandedOut(list, *m, *tableMove)) continue;
+                        if ((list.handedOut & HANDED_KILLER_1) && sameSquares(*m, killers[ply][0])) continue;
+                        if ((list.handedOut & HANDED_KILLER_2) && sameSquares(*m, killers[ply][1])) continue;
+                    }
+                    if (m->moveClass == MC_CASTLING || pos.isLegal(*m)) return m;
+                }
+                list.stage = STAGE_DONE;
+                return &noneMove;
+
+            default:
+                return &noneMove;
+        }
+    }
+}
+
+Move* Search::nextQuiescenceMove(Position& pos, MoveList& list, Move* tableMove, int /*ply*/, int qdepth) {
+    for (;;) {
+        switch (list.stage) {
+            case STAGE_TABLE_MOVE:
+                // Deep in the quiescence search a side in check gets tactical replies only.
+                list.stage = (pos.inCheck && qdepth >= -1) ? STAGE_GENERATE_EVASIONS : STAGE_GENERATE_CAPTURES;
+                if (hasSquares(*tableMove) && pos.isValidMove(*tableMove)) {
+                    list.handedOut |= HANDED_TABLE_MOVE;
+                    return tableMove;
+                }
+                break;
+
+            case STAGE_GENERATE_EVASIONS:
+                pos.generateEvasions(list, pos.sideToMove);
+                scoreEvasions(pos, list);
+                list.stage = STAGE_EVASIONS;
+                break;
+
+            case STAGE_EVASIONS:
+                while (list.current < list.count) {
+                    Move* m = list.pickBest();
+                    if (tableMoveHandedOut(list, *m, *tableMove)) continue;
+                    if (pos.isLegal(*m)) return m;
+                }
+                list.stage = STAGE_DONE;
+                return &noneMove;
+
+            case STAGE_GENERATE_CAPTURES:
+                generateCaptures(pos, list);
+                generateQuietPromotions(pos, list);
+                if (qdepth == 0) generateQuietChecks(pos, list);
+                scoreQuiets(pos, list);
+                list.stage = STAGE_CAPTURES;
+                break;
+
+            case STAGE_CAPTURES:
+                if (Move* m = nextCapture(*this, pos, list, *tableMove, true)) return m;
+                list.stage = STAGE_DONE;
+                return &noneMove;
+
+            default:
+                return &noneMove;
+        }
+    }
+}
