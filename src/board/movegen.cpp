@@ -1,0 +1,165 @@
+// Pseudo-legal move generation by kind. Moves go straight into the list in a fixed walking
+// order (pieces, then their destinations, lowest square first): that order breaks every tie
+// of move ordering, so it must never change.
+#include "board/magic.h"
+#include "board/movelist.h"
+#include "board/position.h"
+#include "board/tables.h"
+
+namespace {
+
+inline void appendAll(MoveList& list, int from, Bitboard targets) {
+    while (targets) list.append(from, popLowestSquare(targets), NO_PIECE, MC_UNSCORED);
+}
+
+inline void appendPromotions(MoveList& list, int side, int from, int to, int moveClass) {
+    list.append(from, to, PieceOf[side][QUEEN], moveClass);
+    list.append(from, to, PieceOf[side][KNIGHT], moveClass);
+    list.append(from, to, PieceOf[side][ROOK], moveClass);
+    list.append(from, to, PieceOf[side][BISHOP], moveClass);
+}
+
+inline void appendPawnMoves(MoveList& list, int side, int from, Bitboard targets, int promotionClass) {
+    if (RelativeRank7Mask[side] & SquareBB[from]) {
+        while (targets) appendPromotions(list, side, from, popLowestSquare(targets), promotionClass);
+    } else {
+        appendAll(list, from, targets);
+    }
+}
+
+// Push targets of a pawn of the given colour. Blocking the one-step square removes every push:
+// off the start rank the one step is the only candidate, on it the two-step needs that square.
+// The one-step bit comes from a shift, so a pawn on an edge rank never indexes past the tables.
+inline Bitboard pushTargets(bool white, int square, Bitboard occ) {
+    const Bitboard here = SquareBB[square];
+    const Bitboard oneStep = white ? here << 8 : here >> 8;
+    if (occ & oneStep) return 0;
+    return (white ? WhitePawnPushes[square] : BlackPawnPushes[square]) & ~occ;
+}
+
+}  // namespace
+
+void Position::generatePawnCaptures(MoveList& list, int side, Bitboard targets) const {
+    Bitboard pawns = pieceBB[PieceOf[side][PAWN]];
+    // The square behind the double-stepped pawn, taken by shifting so that no ep square can
+    // index outside the tables; empty when there is no ep square.
+    const Bitboard passed = SquareBB[epSquare];
+    const Bitboard whiteTargets = targets | (passed << 8);
+    const Bitboard blackTargets = targets | (passed >> 8);
+    while (pawns) {
+        const int from = popLowestSquare(pawns);
+        const Bitboard captures = ColorOf[board[from]] == WHITE ? WhitePawnAttacks[from] & whiteTargets
+                                                                : BlackPawnAttacks[from] & blackTargets;
+        appendPawnMoves(list, side, from, captures, MC_CAPTURE_PROMOTION);
+    }
+}
+
+void Position::generatePawnPushes(MoveList& list, int side, Bitboard targets, Bitboard pawns) const {
+    const Bitboard occ = occupied();
+    while (pawns) {
+        const int from = popLowestSquare(pawns);
+        const Bitboard pushes = pushTargets(ColorOf[board[from]] == WHITE, from, occ) & targets;
+        appendPawnMoves(list, side, from, pushes, MC_PROMOTION);
+    }
+}
+
+void Position::generateKnightMoves(MoveList& list, int, Bitboard targets, Bitboard pieces) const {
+    while (pieces) {
+        const int from = popLowestSquare(pieces);
+        appendAll(list, from, KnightAttacks[from] & targets);
+    }
+}
+
+void Position::generateBishopMoves(MoveList& list, int, Bitboard targets, Bitboard pieces) const {
+    const Bitboard occ = occupied();
+    while (pieces) {
+        const int from = popLowestSquare(pieces);
+        appendAll(list, from, bishopAttacks(from, occ) & targets);
+    }
+}
+
+void Position::generateRookMoves(MoveList& list, int, Bitboard targets, Bitboard pieces) const {
+    const Bitboard occ = occupied();
+    while (pieces) {
+        const int from = popLowestSquare(pieces);
+        appendAll(list, from, rookAttacks(from, occ) & targets);
+    }
+}
+
+void Position::generateQueenMoves(MoveList& list, int side, Bitboard targets) const {
+    const Bitboard occ = occupied();
+    Bitboard queens = pieceBB[PieceOf[side][QUEEN]];
+    while (queens) {
+        const int from = popLowestSquare(queens);
+        appendAll(list, from, queenAttacks(from, occ) & targets);
+    }
+}
+
+void Position::generateKingMoves(MoveList& list, int side, Bitboard targets) const {
+    const int k = kingSquare[side];
+    // KingAttacks is empty at NO_SQUARE, so a side without a king appends nothing.
+    appendAll(list, k, KingAttacks[k] & targets);
+}
+
+void Position::generateCastling(MoveList& list, int side) const {
+    const int kingFrom = side == WHITE ? E1 : E8;
+    if (canCastle(side, CASTLE_KING_SIDE)) list.append(kingFrom, kingFrom + 2, NO_PIECE, MC_CASTLING);
+    if (canCastle(side, CASTLE_QUEEN_SIDE)) list.append(kingFrom, kingFrom - 2, NO_PIECE, MC_CASTLING);
+}
+
+void Position::generateQuiets(MoveList& list, int side) const {
+    const Bitboard empty = ~occupied();
+    generatePawnPushes(list, side, empty, pieceBB[PieceOf[side][PAWN]]);
+    generateKnightMoves(list, side, empty, pieceBB[PieceOf[side][KNIGHT]]);
+    generateBishopMoves(list, side, empty, pieceBB[PieceOf[side][BISHOP]]);
+    generateRookMoves(list, side, empty, pieceBB[PieceOf[side][ROOK]]);
+    generateQueenMoves(list, side, empty);
+    generateKingMoves(list, side, empty);
+    generateCastling(list, side);
+}
+
+// A superset of the replies to check: the users' legality test removes the rest, which is
+// cheaper than resolving pins and double checks here.
+void Position::generateEvasions(MoveList& list, int side) const {
+    const int k = kingSquare[side];
+    const int them = side ^ 1;
+    const Bitboard occ = occupied();
+    const Bitboard theirs = colorBB[them];
+    const Bitboard notOwn = ~colorBB[side];
+
+    Bitboard checkMask = 0;
+    // No slider lookup from a missing king: the magic tables stop at h8.
+    if (k != NO_SQUARE) {
+        const Bitboard diagonalCheckers = pieceBB[PieceOf[them][BISHOP]] | pieceBB[PieceOf[them][QUEEN]];
+        if (diagonalCheckers) {
+            const Bitboard seen = bishopAttacks(k, occ);
+            const Bitboard diagonal = seen & DiagonalWithoutSquare[k];
+            const Bitboard antiDiagonal = seen & AntiDiagonalWithoutSquare[k];
+            if (diagonal & diagonalCheckers) checkMask |= diagonal;
+            if (antiDiagonal & diagonalCheckers) checkMask |= antiDiagonal;
+        }
+        const Bitboard straightCheckers = pieceBB[PieceOf[them][ROOK]] | pieceBB[PieceOf[them][QUEEN]];
+        if (straightCheckers) {
+            const Bitboard seen = rookAttacks(k, occ);
+            const Bitboard file = seen & FileWithoutSquare[k];
+            const Bitboard rank = seen & RankWithoutSquare[k];
+            if (file & straightCheckers) checkMask |= file;
+            if (rank & straightCheckers) checkMask |= rank;
+        }
+    }
+    checkMask |= KnightAttacks[k] & pieceBB[PieceOf[them][KNIGHT]];
+    checkMask |= (side == WHITE ? WhitePawnAttacks[k] : BlackPawnAttacks[k]) & pieceBB[PieceOf[them][PAWN]];
+
+    const Bitboard pieceTargets = checkMask & notOwn;
+    generatePawnCaptures(list, side, theirs & checkMask);
+    generatePawnPushes(list, side, checkMask & ~occ, pieceBB[PieceOf[side][PAWN]]);
+    generateKnightMoves(list, side, pieceTargets, pieceBB[PieceOf[side][KNIGHT]]);
+    generateBishopMoves(list, side, pieceTargets, pieceBB[PieceOf[side][BISHOP]]);
+    generateRookMoves(list, side, pieceTargets, pieceBB[PieceOf[side][ROOK]]);
+    generateQueenMoves(list, side, pieceTargets);
+    generateKingMoves(list, side, notOwn);
+}
+
+Bitboard Position::getPawnPushTargets(int square) const {
+    return pushTargets(ColorOf[board[square]] == WHITE, square, occupied());
+}
