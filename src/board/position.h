@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "board/keys.h"
+#include "board/magic.h"
+#include "board/tables.h"
 #include "board/types.h"
 
 class MoveList;
@@ -115,3 +118,33 @@ public:
     // Draw by repetition, lack of material or the fifty-move rule (search/perft.cpp).
     bool isDraw() const;
 };
+
+// Placing and taking pieces run inside every make and unmake, so they live here to be inlined.
+inline void Position::putPiece(int piece, int square) {
+    const int color = ColorOf[piece];
+    const Bitboard b = SquareBB[square];
+    pieceBB[piece] |= b;
+    colorBB[color] |= b;
+    board[square] = piece;
+    ++pieceCount[piece];
+    ++colorCount[color];
+    material[color] += PieceValue[piece];
+    psqScore[color] += PsqPacked[piece][square];
+    if (PieceTypeOf[piece] == KING) kingSquare[color] = square;
+}
+
+inline void Position::removePiece(int piece, int square) {
+    const int color = ColorOf[piece];
+    const Bitboard b = SquareBB[square];
+    pieceBB[piece] ^= b;
+    colorBB[color] ^= b;
+    board[square] = NO_PIECE;
+    --pieceCount[piece];
+    --colorCount[color];
+    material[color] -= PieceValue[piece];
+    psqScore[color] -= PsqPacked[piece][square];
+    // Another king of the colour (only a text position can have two) takes over the square.
+    if (PieceTypeOf[piece] == KING) kingSquare[color] = lowestSquare(pieceBB[piece]);
+}
+
+inline Bitboard Position::pieces(int color, int type) const { return pieceBB[PieceOf[color][type]]; }

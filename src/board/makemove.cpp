@@ -1,0 +1,228 @@
+// Making and unmaking moves and null moves. These run at every node of every search, so they
+// touch only the squares the move concerns and update every derived quantity incrementally.
+#include "board/position.h"
+
+namespace {
+
+constexpr int ALL_RIGHTS = CASTLE_KING_SIDE | CASTLE_QUEEN_SIDE;
+
+// Rights of each colour that survive a move from or to a square: anything that leaves or lands
+// on a king's or rook's home square ends the rights that need it there. For moves made from
+// legal play this is exactly "a king move ends both rights, a rook leaving or taken on its
+// corner ends that wing's right", and it also keeps the rights sound for any move from text.
+constexpr int rightsKept(int color, int square) {
+    const int home = color == WHITE ? E1 : E8;
+    return square == home ? 0
+           : square == home + 3 ? ALL_RIGHTS & ~CASTLE_KING_SIDE
+           : square == home - 4 ? ALL_RIGHTS & ~CASTLE_QUEEN_SIDE
+                                : ALL_RIGHTS;
+}
+
+#define SQ8(c, r) rightsKept(c, r + 0), rightsKept(c, r + 1), rightsKept(c, r + 2), rightsKept(c, r + 3), \
+                  rightsKept(c, r + 4), rightsKept(c, r + 5), rightsKept(c, r + 6), rightsKept(c, r + 7)
+#define SQ64(c) SQ8(c, 0), SQ8(c, 8), SQ8(c, 16), SQ8(c, 24), SQ8(c, 32), SQ8(c, 40), SQ8(c, 48), SQ8(c, 56)
+constexpr int RightsKept[2][64] = {{SQ64(WHITE)}, {SQ64(BLACK)}};
+#undef SQ64
+#undef SQ8
+
+inline int clampPhase(int phase) { return phase < 0 ? 0 : phase > 32 ? 32 : phase; }
+
+}  // namespace
+
+void Position::doMove(const Move& move, UndoRecord& record) {
+    const int us = sideToMove;
+    const int them = us ^ 1;
+    const int from = move.from;
+    const int to = move.to;
+    const int promotion = move.promotion;
+    const int moved = board[from];
+    const int captured = board[to];
+    const int oldEp = epSquare;
+
+    record.whiteCastledKingSide = false;
+    record.whiteCastledQueenSide = false;
+    record.blackCastledKingSide = false;
+    record.blackCastledQueenSide = false;
+    record.key = key;
+    record.pawnKey = pawnKey;
+    record.castleRights[WHITE] = castleRights[WHITE];
+    record.castleRights[BLACK] = castleRights[BLACK];
+    record.epSquare = oldEp;
+    record.movedPiece = moved;
+    record.from = from;
+    record.to = to;
+    record.fiftyMoveCounter = fiftyMoveCounter;
+    record.phase = phase;
+    record.inCheck = inCheck;
+
+    const bool movedPawn = PieceTypeOf[moved] == PAWN;
+    Key k = key ^ PieceSquareKeys[moved][from];
+    removePiece(moved, from);
+    if (movedPawn) pawnKey ^= PieceSquareKeys[moved][from];
+
+    if (captured != NO_PIECE) {
+        removePiece(captured, to);
+        k ^= PieceSquareKeys[captured][to];
+        if (PieceTypeOf[captured] == PAWN) pawnKey ^= PieceSquareKeys[captured][to];
+        record.wasCapture = true;
+        record.capturedPiece = captured;
+        record.captureSquare = to;
+    } else {
+        record.wasCapture = false;
+        record.capturedPiece = NO_PIECE;
+        record.captureSquare = NO_SQUARE;
+    }
+
+    if (promotion != NO_PIECE) {
+        putPiece(promotion, to);
+        k ^= PieceSquareKeys[promotion][to];
+        record.wasPromotion = true;
+    } else {
+        putPiece(moved, to);
+        k ^= PieceSquareKeys[moved][to];
+        if (movedPawn) pawnKey ^= PieceSquareKeys[moved][to];
+        record.wasPromotion = false;
+    }
+
+    bool castling = false;
+    if (castleRights[WHITE] | castleRights[BLACK]) {
+        k ^= CastleKeys[CastleIndex[castleRights[WHITE]][castleRights[BLACK]]];
+        if (moved == PieceOf[us][KING] && castleRights[us] && !castled[us]) {
+            // The king's two-square step takes its rook along only when that rook stands on its
+            // corner and its landing square is free; otherwise it is a plain king move.
+            const int home = us == WHITE ? E1 : E8;
+            const int rook = PieceOf[us][ROOK];
+            int rookFrom = NO_SQUARE, rookTo = NO_SQUARE;
+            if (from == home && to == home + 2) {
+                rookFrom = home + 3;
+                rookTo = home + 1;
+            } else if (from == home && to == home - 2) {
+                rookFrom = home - 4;
+                rookTo = home - 1;
+            }
+            if (rookFrom != NO_SQUARE && board[rookFrom] == rook && board[rookTo] == NO_PIECE) {
+                removePiece(rook, rookFrom);
+                putPiece(rook, rookTo);
+                k ^= PieceSquareKeys[rook][rookFrom] ^ PieceSquareKeys[rook][rookTo];
+                const bool kingSide = to == home + 2;
+                if (us == WHITE)
+                    (kingSide ? record.whiteCastledKingSide : record.whiteCastledQueenSide) = true;
+                else
+                    (kingSide ? record.blackCastledKingSide : record.blackCastledQueenSide) = true;
+                castled[us] = true;
+                castling = true;
+            }
+        }
+        castleRights[WHITE] &= RightsKept[WHITE][from] & RightsKept[WHITE][to];
+        castleRights[BLACK] &= RightsKept[BLACK][from] & RightsKept[BLACK][to];
+        k ^= CastleKeys[CastleIndex[castleRights[WHITE]][castleRights[BLACK]]];
+    }
+
+    if (oldEp != NO_SQUARE) k ^= EnPassantKeys[FileOf[oldEp]];
+
+    if (moved == PieceOf[us][PAWN]) {
+        if (oldEp != NO_SQUARE && captured == NO_PIECE && FileOf[from] != FileOf[to]) {
+            // The en-passant square always holds the pawn that just stepped twice.
+            const int pawn = PieceOf[them][PAWN];
+            removePiece(pawn, oldEp);
+            k ^= PieceSquareKeys[pawn][oldEp];
+            pawnKey ^= PieceSquareKeys[pawn][oldEp];
+            record.wasCapture = true;
+            record.capturedPiece = pawn;
+            record.captureSquare = oldEp;
+        }
+        // A double step that promotes (only text can say so) leaves no pawn to take.
+        const bool doubleStep = us == WHITE ? RankOf[from] == 1 && RankOf[to] == 3
+                                            : RankOf[from] == 6 && RankOf[to] == 4;
+        if (doubleStep && promotion == NO_PIECE) {
+            epSquare = to;
+            k ^= EnPassantKeys[FileOf[to]];
+        } else {
+            epSquare = NO_SQUARE;
+        }
+        fiftyMoveCounter = 0;
+    } else {
+        epSquare = NO_SQUARE;
+        fiftyMoveCounter = record.wasCapture || castling ? 0 : fiftyMoveCounter + 1;
+    }
+
+    if (record.capturedPiece != NO_PIECE) phase = clampPhase(phase + PhaseWeight[PieceTypeOf[record.capturedPiece]]);
+    if (promotion != NO_PIECE) phase = clampPhase(phase - PhaseWeight[PieceTypeOf[promotion]]);
+
+    k ^= SideKeys[us] ^ SideKeys[them];
+    key = k;
+    sideToMove = them;
+    ++ply;
+    keyHistory[ply & KEY_HISTORY_MASK] = k;
+}
+
+void Position::undoMove(const UndoRecord& record) {
+    removePiece(board[record.to], record.to);
+    putPiece(record.movedPiece, record.from);
+    fiftyMoveCounter = record.fiftyMoveCounter;
+    inCheck = record.inCheck;
+    phase = record.phase;
+    if (record.wasCapture) putPiece(record.capturedPiece, record.captureSquare);
+
+    if (record.whiteCastledKingSide) {
+        removePiece(WHITE_ROOK, F1);
+        putPiece(WHITE_ROOK, H1);
+        castled[WHITE] = false;
+    } else if (record.whiteCastledQueenSide) {
+        removePiece(WHITE_ROOK, D1);
+        putPiece(WHITE_ROOK, A1);
+        castled[WHITE] = false;
+    } else if (record.blackCastledKingSide) {
+        removePiece(BLACK_ROOK, F8);
+        putPiece(BLACK_ROOK, H8);
+        castled[BLACK] = false;
+    } else if (record.blackCastledQueenSide) {
+        removePiece(BLACK_ROOK, D8);
+        putPiece(BLACK_ROOK, A8);
+        castled[BLACK] = false;
+    }
+
+    castleRights[WHITE] = record.castleRights[WHITE];
+    castleRights[BLACK] = record.castleRights[BLACK];
+    pawnKey = record.pawnKey;
+    key = record.key;
+    epSquare = record.epSquare;
+    sideToMove ^= 1;
+    --ply;
+}
+
+void Position::doNullMove(UndoRecord& record) {
+    record.whiteCastledKingSide = false;
+    record.whiteCastledQueenSide = false;
+    record.blackCastledKingSide = false;
+    record.blackCastledQueenSide = false;
+    record.key = key;
+    record.pawnKey = pawnKey;
+    record.epSquare = epSquare;
+    record.castleRights[WHITE] = castleRights[WHITE];
+    record.castleRights[BLACK] = castleRights[BLACK];
+    record.phase = phase;
+    record.fiftyMoveCounter = fiftyMoveCounter;
+
+    ++fiftyMoveCounter;
+    if (epSquare != NO_SQUARE) {
+        key ^= EnPassantKeys[FileOf[epSquare]];
+        epSquare = NO_SQUARE;
+    }
+    key ^= SideKeys[sideToMove] ^ SideKeys[sideToMove ^ 1];
+    sideToMove ^= 1;
+    ++ply;
+    keyHistory[ply & KEY_HISTORY_MASK] = key;
+}
+
+void Position::undoNullMove(const UndoRecord& record) {
+    castleRights[WHITE] = record.castleRights[WHITE];
+    castleRights[BLACK] = record.castleRights[BLACK];
+    pawnKey = record.pawnKey;
+    epSquare = record.epSquare;
+    fiftyMoveCounter = record.fiftyMoveCounter;
+    phase = record.phase;
+    key = record.key;
+    sideToMove ^= 1;
+    --ply;
+}
