@@ -64,7 +64,8 @@ int Evaluator::evaluate(const Position& pos, int alpha, int beta, EvalTerms& t) 
 
     const int quick = clampScore(blendedTotal(t));
     t.score = quick;
-    if ((quick < alpha - LAZY_MARGIN || quick > beta + LAZY_MARGIN) && !pos.inCheck) {
+    // Written around the bounded quick score so that no window can overflow the comparison.
+    if ((quick + LAZY_MARGIN < alpha || quick - LAZY_MARGIN > beta) && !pos.inCheck) {
         if (trace) writeText(formatBreakdown(t));
         return quick;
     }

@@ -2,6 +2,7 @@
 // out of check. Run under the sanitizers it must stay within every table and bound.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <string>
 
@@ -52,7 +53,8 @@ std::string mutate(std::mt19937& rng, std::string s) {
 }
 
 void evaluateEveryWay(Evaluator& ev, Position& pos, std::mt19937& rng, const std::string& fen) {
-    const int windows[][2] = {{-FULL, FULL}, {-50, 50}, {14000, 15000}, {-15000, -14000}};
+    const int windows[][2] = {{-FULL, FULL},     {-50, 50},         {14000, 15000},
+                              {-15000, -14000}, {INT_MIN, INT_MAX}, {INT_MAX, INT_MAX}};
     for (int check = 0; check < 2; ++check) {
         pos.inCheck = check != 0;
         for (const auto& w : windows) {
