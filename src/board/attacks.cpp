@@ -52,8 +52,11 @@ bool Position::isAttacked(int side, int square) const {
     const int a = side ^ 1;
     const Bitboard occ = occupied();
     const Bitboard queens = pieceBB[PieceOf[a][QUEEN]];
-    if (bishopAttacks(square, occ) & (pieceBB[PieceOf[a][BISHOP]] | queens)) return true;
-    if (rookAttacks(square, occ) & (pieceBB[PieceOf[a][ROOK]] | queens)) return true;
+    // Without sliders of a kind there is nothing for its lookup to find.
+    const Bitboard diagonal = pieceBB[PieceOf[a][BISHOP]] | queens;
+    if (diagonal && (bishopAttacks(square, occ) & diagonal)) return true;
+    const Bitboard straight = pieceBB[PieceOf[a][ROOK]] | queens;
+    if (straight && (rookAttacks(square, occ) & straight)) return true;
     if (KnightAttacks[square] & pieceBB[PieceOf[a][KNIGHT]]) return true;
     if (side == WHITE) {
         if (WhitePawnAttacks[square] & pieceBB[BLACK_PAWN]) return true;
