@@ -291,6 +291,75 @@ TEST_F(PickerTest, QuiescenceMoves) {
     }
 }
 
+// Over the positions two plies deep in several trees: the quiescence picker hands out each
+// legal capture and promotion exactly once, at the first level also some quiet legal moves,
+// and in check near the horizon every legal reply.
+TEST_F(PickerTest, QuiescencePickerOverManyPositions) {
+    const char* const roots[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+        "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+    };
+    int checked = 0;
+    for (const char* fen : roots) {
+        Position root;
+        root.setFromFen(fen);
+        std::vector<Position> nodes;
+        MoveList first;
+        Move none = NoMove;
+        root.inCheck = root.isAttacked(root.sideToMove, root.kingSquare[root.sideToMove]);
+        for (Move* m = search->nextMove(root, first, &none, 1, 2); hasSquares(*m);
+             m = search->nextMove(root, first, &none, 1, 2)) {
+            Position child(root);
+            UndoRecord undo;
+            child.doMove(*m, undo);
+            child.inCheck = child.isAttacked(child.sideToMove, child.kingSquare[child.sideToMove]);
+            nodes.push_back(child);
+            MoveList second;
+            for (Move* r = search->nextMove(child, second, &none, 2, 1); hasSquares(*r);
+                 r = search->nextMove(child, second, &none, 2, 1)) {
+                Position grandchild(child);
+                grandchild.doMove(*r, undo);
+                grandchild.inCheck =
+                    grandchild.isAttacked(grandchild.sideToMove, grandchild.kingSquare[grandchild.sideToMove]);
+                nodes.push_back(grandchild);
+            }
+        }
+        for (const Position& node : nodes) {
+            pos = node;
+            const std::multiset<std::string> legal = legalMoves(pos);
+            std::multiset<std::string> tactical;
+            for (const std::string& text : legal) {
+                const Move m = moveFrom(pos, text);
+                const bool pawn = PieceTypeOf[pos.board[m.from]] == PAWN;
+                if (pos.board[m.to] != NO_PIECE || (pawn && FileOf[m.from] != FileOf[m.to]) || m.promotion != NO_PIECE)
+                    tactical.insert(text);
+            }
+            for (int qdepth : {0, -1, -2}) {
+                const std::multiset<std::string> handed = moves(drain("", true, qdepth));
+                if (pos.inCheck && qdepth >= -1) {
+                    EXPECT_EQ(handed, legal);
+                    continue;
+                }
+                std::multiset<std::string> handedTactical;
+                for (const std::string& m : handed) {
+                    EXPECT_EQ(handed.count(m), 1u) << m;
+                    if (tactical.count(m)) {
+                        handedTactical.insert(m);
+                    } else {
+                        EXPECT_EQ(qdepth, 0) << m;
+                        EXPECT_EQ(legal.count(m), 1u) << m;
+                    }
+                }
+                EXPECT_EQ(handedTactical, tactical);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+}
+
 TEST_F(PickerTest, QuiescenceLosingCapturesComeLast) {
     setUp("6k1/7p/8/n2n4/4P3/7Q/8/R3K3 w - - 0 1");
     const std::vector<Handed> handed = drain("", true, -1);
