@@ -111,25 +111,35 @@ int Search::staticExchange(const Position& pos, const Move& move) const {
 }
 
 void Search::scoreQuiets(const Position& pos, MoveList& list) {
+    // Everything read per move is loaded once: the score stores below are ints like the
+    // board and the tables, so the compiler could not keep them in registers by itself.
+    const int* board = pos.board;
+    const bool epPossible = pos.epSquare != NO_SQUARE;
+    const int (*psq)[65] = PsqTable[pos.phase];
+    const uint64_t count = list.count;
     list.savedCurrent = list.current;
-    for (uint64_t i = list.current; i < list.count; ++i) {
+    for (uint64_t i = list.current; i < count; ++i) {
         Move& m = list.moves[i];
-        if (m.moveClass != MC_UNSCORED) {
-            m.score += MoveClassBonus[m.moveClass];
+        const int moveClass = m.moveClass;
+        if (moveClass != MC_UNSCORED) {
+            m.score += MoveClassBonus[moveClass];
             continue;
         }
-        const int piece = pos.board[m.from];
-        const int victim = pos.board[m.to];
+        const int from = m.from;
+        const int to = m.to;
+        const int piece = board[from];
+        const int victim = board[to];
         if (victim != NO_PIECE) {
-            m.score = PieceValue[victim] - PieceValue[piece];
-            m.moveClass = m.score < 0 ? MC_UNSAFE_CAPTURE : MC_GOOD_CAPTURE;
-            m.score += MoveClassBonus[m.moveClass];
-        } else if (isEnPassant(pos, m, piece)) {
+            const int balance = PieceValue[victim] - PieceValue[piece];
+            const int scored = balance < 0 ? MC_UNSAFE_CAPTURE : MC_GOOD_CAPTURE;
+            m.moveClass = scored;
+            m.score = balance + MoveClassBonus[scored];
+        } else if (epPossible && PieceTypeOf[piece] == PAWN && FileOf[from] != FileOf[to]) {
             m.moveClass = MC_GOOD_CAPTURE;
             m.score = MoveClassBonus[MC_GOOD_CAPTURE];
         } else {
             m.moveClass = MC_QUIET;
-            m.score = quietScore(*this, pos, m, piece);
+            m.score = history[piece][to] + psq[piece][to] - psq[piece][from] + MoveClassBonus[MC_QUIET];
         }
     }
     list.current = list.savedCurrent;
