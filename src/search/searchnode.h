@@ -1,0 +1,51 @@
+// Small position tests that the root, principal-variation and zero-window searches share at
+// every node. Inline: they run once per move made.
+#pragma once
+
+#include "board/position.h"
+#include "board/tables.h"
+#include "board/types.h"
+
+// Scores in this range are ordinary; mate scores and the clamped evaluation lie outside.
+inline bool isOrdinaryScore(int score) { return score >= -14900 && score <= 14900; }
+
+// Whether the side to move (after a move was made) has its king attacked; false without a king.
+inline bool sideToMoveInCheck(const Position& pos) {
+    return pos.isAttacked(pos.sideToMove, pos.kingSquare[pos.sideToMove]);
+}
+
+// After a move to `to`: a pawn stands there and no enemy pawn can stop or capture it on its way.
+inline bool isPassedPawnPush(const Position& pos, int to) {
+    const int piece = pos.board[to];
+    if (PieceTypeOf[piece] != PAWN) return false;
+    const int color = ColorOf[piece];
+    return (pos.pieceBB[PieceOf[color ^ 1][PAWN]] & PassedPawnMask[color][to]) == 0;
+}
+
+// Before a move: it takes no piece (en passant included), promotes to nothing and names real
+// squares. Only such moves feed the killers and the history.
+inline bool isQuietMove(const Position& pos, const Move& m) {
+    if (!hasSquares(m) || m.promotion != NO_PIECE) return false;
+    if (pos.board[m.to] != NO_PIECE) return false;
+    const bool enPassant = PieceTypeOf[pos.board[m.from]] == PAWN && pos.epSquare != NO_SQUARE &&
+                           FileOf[m.from] != FileOf[m.to];
+    return !enPassant;
+}
+
+// Some knight, bishop, rook or queen of either colour is on the board; without one, passing a
+// move is no safe test (zugzwang in pawn endings).
+inline bool hasPiecesBesidesPawns(const Position& pos) {
+    const Bitboard pawnsAndKings =
+        pos.pieceBB[WHITE_PAWN] | pos.pieceBB[BLACK_PAWN] | pos.pieceBB[WHITE_KING] | pos.pieceBB[BLACK_KING];
+    return (pos.occupied() & ~pawnsAndKings) != 0;
+}
+
+// A pawn of either colour one step from promoting: quiet-looking positions may then hide a
+// large swing.
+inline bool pawnAboutToPromote(const Position& pos) {
+    return ((pos.pieceBB[WHITE_PAWN] & RelativeRank7Mask[WHITE]) | (pos.pieceBB[BLACK_PAWN] & RelativeRank7Mask[BLACK])) !=
+           0;
+}
+
+// The table move of an entry: score 0, class "hash move".
+inline Move tableMoveOf(int from, int to, int promotion) { return Move{from, to, promotion, 0, MC_HASH_MOVE}; }

@@ -1,0 +1,146 @@
+// Single nodes of the principal-variation and zero-window searches: the early exits and the
+// table rules that decide whether a node is searched at all.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "board/position.h"
+#include "search/engine.h"
+#include "search/search.h"
+#include "search/tt.h"
+
+namespace {
+
+class SearchNode : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initReductionTables();
+        EngineThread& engine = EngineThread::instance();
+        engine.waitUntilIdle();
+        engine.table->clear();
+        search->engine = &engine;
+        search->depthLimited = true;
+        search->noTimeLimit = false;
+        search->clearHistoryAndKillers();
+    }
+    void TearDown() override { EngineThread::instance().table->clear(); }
+
+    Position at(const char* fen) {
+        Position pos;
+        pos.setFromFen(fen);
+        pos.inCheck = pos.isAttacked(pos.sideToMove, pos.kingSquare[pos.sideToMove]);
+        return pos;
+    }
+
+    bool stored(const Position& pos) {
+        TTEntry entry;
+        return ttProbe(EngineThread::instance(), pos.getKey(), entry, 0);
+    }
+
+    std::unique_ptr<Search> search = std::make_unique<Search>();
+    const NodeContext afterMove{true, Move{E2, E4, NO_PIECE, 0, MC_QUIET}, false};
+    const NodeContext afterNull{false, NoMove, false};
+};
+
+const char* const Middlegame = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
+
+TEST_F(SearchNode, MateDistanceBoundsComeFirst) {
+    Position pos = at(Middlegame);
+    const int ply = 6;
+    EXPECT_EQ(search->searchNonPv(pos, afterMove, ply - 15000, 5, ply), ply - 15000);
+    EXPECT_EQ(search->searchNonPv(pos, afterMove, 15000 - ply, 5, ply), 15000 - ply - 1);
+    // PV node at ply 10: the clamped beta 14989 lies below alpha 14990.
+    EXPECT_EQ(search->searchPv(pos, afterMove, 14990, 14995, 5, 10), 14990);
+    EXPECT_FALSE(stored(pos));
+    EXPECT_EQ(search->nodes, 0u);
+}
+
+TEST_F(SearchNode, MateAndStalemateScoreWithoutStoring) {
+    const char* const mated = "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3";
+    const char* const stalemated = "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
+    for (int depth : {1, 3, 9}) {
+        Position pos = at(mated);
+        EXPECT_EQ(search->searchNonPv(pos, afterMove, 0, depth, 4), 4 - 15000) << depth;
+        EXPECT_EQ(search->searchPv(pos, afterMove, -100, 100, depth, 4), 4 - 15000) << depth;
+        EXPECT_FALSE(stored(pos));
+        // Reached without a real move, so that no razoring settles the lost ending first.
+        pos = at(stalemated);
+        EXPECT_EQ(search->searchNonPv(pos, afterNull, 1, depth, 3), 0) << depth;
+        EXPECT_EQ(search->searchPv(pos, afterMove, -100, 100, depth, 3), 0) << depth;
+        EXPECT_FALSE(stored(pos));
+    }
+}
+
+TEST_F(SearchNode, PlyLimitReturnsTheEvaluation) {
+    Position pos = at(Middlegame);
+    const int eval = search->evaluator.evaluate(pos, -15000, 15000);
+    EXPECT_EQ(search->searchPv(pos, afterMove, -15000, 15000, 5, 99), eval);
+    EXPECT_EQ(search->nodes, 0u);
+    // At ply 98 the node is searched.
+    search->searchPv(pos, afterMove, -15000, 15000, 1, 98);
+    EXPECT_GT(search->nodes, 0u);
+}
+
+// A null-move bound is trusted only in a node that a real move led to.
+TEST_F(SearchNode, NullMoveBoundsCutOnlyAfterARealMove) {
+    Position pos = at(Middlegame);
+    Move none = NoMove;
+    ttStore(EngineThread::instance(), pos.getKey(), 777, 20, 10, 2, TT_LOWER | TT_NULL_MOVE | TT_EVAL, none);
+    EXPECT_EQ(search->searchNonPv(pos, afterMove, 100, 3, 2), 777);
+    EXPECT_NE(search->searchNonPv(pos, afterNull, 100, 3, 2), 777);
+}
+
+TEST_F(SearchNode, OnlyBoundsDeepEnoughCut) {
+    const struct {
+        int flags, depth, value, beta;
+        bool cuts;
+    } cases[] = {
+        {TT_LOWER, 3, 700, 100, true},
+        {TT_LOWER, 2, 700, 100, false},   // too shallow
+        {TT_LOWER, 3, 99, 100, false},    // a lower bound below beta says nothing
+        {TT_UPPER, 3, -700, 100, true},
+        {TT_UPPER, 3, 100, 100, false},   // an upper bound at beta says nothing
+        {TT_EXACT, 40, 700, 100, false},  // exact alone never cuts
+    };
+    for (const auto& c : cases) {
+        EngineThread::instance().table->clear();
+        Position pos = at(Middlegame);
+        Move none = NoMove;
+        ttStore(EngineThread::instance(), pos.getKey(), c.value, 20, c.depth, 2, c.flags, none);
+        const int s = search->searchNonPv(pos, afterMove, c.beta, 3, 2);
+        EXPECT_EQ(s == c.value, c.cuts) << c.flags << " depth " << c.depth << " value " << c.value;
+    }
+}
+
+// A PV node takes the move from the table, never its bound.
+TEST_F(SearchNode, PvNodesTakeNoCutoff) {
+    Position pos = at(Middlegame);
+    Move none = NoMove;
+    ttStore(EngineThread::instance(), pos.getKey(), 777, 20, 30, 2, TT_LOWER | TT_EVAL, none);
+    EXPECT_NE(search->searchPv(pos, afterMove, -100, 100, 3, 2), 777);
+    EXPECT_GT(search->nodes, 0u);
+}
+
+// A repeated position is a draw, in check as well.
+TEST_F(SearchNode, RepetitionIsADrawInCheck) {
+    Position pos;
+    pos.setFromFen("4k3/8/8/8/8/8/3Q4/4K3 w - - 0 1");
+    pos.playMoves("d2e2 e8d8 e2d2 d8e8 d2e2");
+    pos.inCheck = pos.isAttacked(pos.sideToMove, pos.kingSquare[pos.sideToMove]);
+    ASSERT_TRUE(pos.inCheck);
+    EXPECT_EQ(search->searchPv(pos, afterMove, -100, 100, 4, 5), 0);
+    EXPECT_EQ(search->searchNonPv(pos, afterMove, 1, 4, 5), 0);
+}
+
+// The search leaves the position as it found it, check flag included.
+TEST_F(SearchNode, PositionIsRestored) {
+    Position pos = at("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    const Key key = pos.getKey();
+    search->searchPv(pos, afterMove, -15000, 15000, 5, 1);
+    search->searchNonPv(pos, afterMove, 0, 5, 1);
+    EXPECT_EQ(pos.getKey(), key);
+    EXPECT_FALSE(pos.inCheck);
+    EXPECT_EQ(pos.ply, at("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1").ply);
+}
+
+}  // namespace
