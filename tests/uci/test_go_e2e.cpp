@@ -1,6 +1,7 @@
 // "go" end to end: the built engine as a child process, driven as a GUI drives it. Every
 // "bestmove", ponder move and "pv" move it prints is replayed on the position it was given and
-// checked with the engine's own legality test.
+// checked with the engine's own legality test. The ThreadGo cases race commands against a
+// running search and also run under ThreadSanitizer.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -155,7 +156,7 @@ TEST(GoCommand, DepthOnePrintsItsInfoLinesAndABestMove) {
     s.expectLegalOutput();
 }
 
-TEST(GoCommand, InfiniteRunsUntilStop) {
+TEST(ThreadGo, InfiniteRunsUntilStop) {
     Session s(StartFenText);
     s.engine.writeLine("go infinite");
     std::vector<std::string> seen;
@@ -168,7 +169,7 @@ TEST(GoCommand, InfiniteRunsUntilStop) {
 }
 
 // A search without time limit that runs out of depths holds its best move until "stop".
-TEST(GoCommand, InfiniteHoldsItsResultUntilStop) {
+TEST(ThreadGo, InfiniteHoldsItsResultUntilStop) {
     Session s("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
     s.engine.writeLine("go infinite");
     // Time for the shallow tree of bare kings to reach its last depth.
@@ -179,7 +180,7 @@ TEST(GoCommand, InfiniteHoldsItsResultUntilStop) {
     s.expectLegalOutput();
 }
 
-TEST(GoCommand, PonderUntilPonderHit) {
+TEST(ThreadGo, PonderUntilPonderHit) {
     Session s(StartFenText, "e2e4 e7e5");
     s.engine.writeLine("go ponder wtime 2000 btime 2000");
     std::vector<std::string> seen;
@@ -192,7 +193,7 @@ TEST(GoCommand, PonderUntilPonderHit) {
     s.expectLegalOutput();
 }
 
-TEST(GoCommand, PonderOnAFinishedTreeWaitsForPonderHit) {
+TEST(ThreadGo, PonderOnAFinishedTreeWaitsForPonderHit) {
     Session s("4k3/8/8/8/8/8/8/4K3 b - - 0 1");
     s.engine.writeLine("go ponder");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -280,7 +281,7 @@ TEST(GoCommand, MateDistances) {
 }
 
 // A "stop" that follows "go" at once still ends the search with a legal move.
-TEST(GoCommand, StopRightAfterGo) {
+TEST(ThreadGo, StopRightAfterGo) {
     Session s(StartFenText);
     s.engine.writeLine("go infinite");
     s.engine.writeLine("stop");
