@@ -17,7 +17,7 @@ TSAN := build/tsan
 # Any sanitizer report ends the process with a failure.
 SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1 \
-	TSAN_OPTIONS=halt_on_exitcode=66:exitcode=66:second_deadlock_stack=1
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 # Light optimisation keeps the sanitized searches quick; assertions stay on.
 SANITIZER_OPT := -g -O1
 CTEST := ctest --output-on-failure -j $(TEST_JOBS)

@@ -1,5 +1,10 @@
+#include <mutex>
+
 #include "board/console.h"
 #include "board/text.h"
+#include "eval/evaluator.h"
+#include "search/engine.h"
+#include "search/search.h"
 #include "uci/frontend.h"
 
 const char* const BenchFens[BENCH_POSITION_COUNT] = {
@@ -17,6 +22,69 @@ const char* const BenchFens[BENCH_POSITION_COUNT] = {
     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
 };
 
-void UciFrontEnd::handlePerft() {}
+void UciFrontEnd::handlePerft() {
+    EngineThread& engine = EngineThread::instance();
+    if (contains(line, "perft")) {
+        const int depth = parseInt(extractAfter(line, "perft "));
+        std::lock_guard<std::mutex> lock(EngineMutex);
+        engine.mode = MODE_DEPTH;
+        engine.depth = depth;
+    }
+    runPerft(engine);
+}
 
-void UciFrontEnd::handleTest() {}
+void UciFrontEnd::handleTest() {
+    if (contains(line, "test bench")) {
+        runBenchmark(EngineThread::instance());
+    } else if (contains(line, "test eval")) {
+        runEvalTest(EngineThread::instance());
+    }
+}
+
+void runPerft(EngineThread& engine) {
+    engine.requestStop();
+    engine.waitUntilIdle();
+    writeLine("info Executing perft...");
+    // The worker is idle and only this thread starts it, so the game position is ours here.
+    const uint64_t count = GlobalSearch.perft(engine.position, engine.depth, 1);
+    writeLine("info Finished perft: " + std::to_string(count));
+}
+
+void runEvalTest(EngineThread& engine) {
+    engine.requestStop();
+    engine.waitUntilIdle();
+    Evaluator& evaluator = GlobalSearch.evaluator;
+    evaluator.trace = true;
+    evaluator.evaluate(engine.position, -MATE_SCORE, MATE_SCORE);
+    evaluator.trace = false;
+}
+
+void runBenchmark(EngineThread& engine) {
+    writeLine("Executing benchmark...");
+    GlobalSearch.printOutput = false;
+    int64_t totalMs = 0;
+    int64_t totalNodes = 0;
+    for (int i = 0; i < BENCH_POSITION_COUNT; ++i) {
+        writeLine("Position[" + formatInt(i + 1) + "]: " + BenchFens[i]);
+        engine.newGame();
+        engine.setPositionFen(BenchFens[i], "");
+        {
+            std::lock_guard<std::mutex> lock(EngineMutex);
+            engine.mode = MODE_DEPTH;
+            engine.depth = BENCH_DEPTH;
+        }
+        engine.signalGo();
+        engine.waitUntilIdle();
+        // Published by the worker under EngineMutex before waitUntilIdle returned.
+        totalMs += GlobalSearch.elapsedMs;
+        totalNodes += static_cast<int64_t>(GlobalSearch.nodes);
+    }
+    GlobalSearch.printOutput = true;
+
+    const int64_t seconds = totalMs / 1000;
+    writeLine("");
+    writeLine("Finished benchmark:  ");
+    writeLine("Total time(seconds): " + formatInt(seconds));
+    writeLine("Total nodes:         " + formatInt(totalNodes));
+    writeLine("Nodes/Seconds:       " + formatInt(totalNodes / (seconds > 1 ? seconds : 1)));
+}

@@ -6,6 +6,7 @@
 
 #include "board/console.h"
 #include "board/text.h"
+#include "search/engine.h"
 
 const char* const CommandWords[COMMAND_WORD_COUNT] = {
     "none", "quit", "uci", "ucinewgame", "isready", "position", "setoption",
@@ -81,8 +82,8 @@ void UciFrontEnd::writeOutput(const std::string& text) const { writeLine(text); 
 
 void UciFrontEnd::writeInfo(const std::string& text) const { writeLine("info " + text); }
 
-void UciFrontEnd::handleStop() {}
+void UciFrontEnd::handleStop() { EngineThread::instance().requestStop(); }
 
-void UciFrontEnd::handleNewGame() {}
+void UciFrontEnd::handleNewGame() { EngineThread::instance().newGame(); }
 
-void UciFrontEnd::handlePonderHit() {}
+void UciFrontEnd::handlePonderHit() { EngineThread::instance().ponderHit(); }

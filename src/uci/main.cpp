@@ -4,7 +4,12 @@
 #include <iostream>
 
 #include "board/console.h"
+#include "board/keys.h"
+#include "board/magic.h"
+#include "board/tables.h"
 #include "board/text.h"
+#include "search/engine.h"
+#include "search/search.h"
 #include "uci/frontend.h"
 #include "uci/options.h"
 
@@ -14,6 +19,13 @@ int main(int argc, char** argv) {
     std::setbuf(stdout, nullptr);
     std::cout.rdbuf()->pubsetbuf(nullptr, 0);
     std::cin.rdbuf()->pubsetbuf(nullptr, 0);
+
+    initMagicAttacks();
+    seedRandom();  // the hash keys drawn below depend on the fixed seed
+    initSquareDistance();
+    initHashKeysAndPsq();
+    EngineThread& engine = EngineThread::instance();  // starts the worker thread
+    initReductionTables();  // before any request: the worker searches only when handed one
 
     UciFrontEnd& frontEnd = UciFrontEnd::instance();
     frontEnd.setOptions(createEngineOptions(countProcessors()));
@@ -39,5 +51,6 @@ int main(int argc, char** argv) {
     }
 
     frontEnd.clearOptions();
+    engine.shutdown();
     return 0;
 }

@@ -208,7 +208,7 @@ int ChildProcess::waitForExit(int timeoutMs) {
     }
 }
 
-ChildRun runEngine(const std::vector<std::string>& arguments, const std::string& input) {
+ChildRun runEngine(const std::vector<std::string>& arguments, const std::string& input, int timeoutMs) {
     ChildProcess child(arguments);
     ChildRun run;
     if (!child.started()) return run;
@@ -217,9 +217,9 @@ ChildRun runEngine(const std::vector<std::string>& arguments, const std::string&
         child.writeRaw(input);
         child.closeInput();
     });
-    run.lines = child.readAllLines();
+    run.lines = child.readAllLines(timeoutMs);
     // Reaping first also ends a writer still blocked on a child that hung.
-    run.exitStatus = child.waitForExit();
+    run.exitStatus = child.waitForExit(timeoutMs);
     writer.join();
     return run;
 }

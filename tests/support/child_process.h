@@ -69,4 +69,5 @@ struct ChildRun {
     std::vector<std::string> lines;
     int exitStatus = -1;
 };
-ChildRun runEngine(const std::vector<std::string>& arguments, const std::string& input);
+ChildRun runEngine(const std::vector<std::string>& arguments, const std::string& input,
+                   int timeoutMs = kChildTimeoutMs);
