@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "board/position.h"
 #include "search/engine.h"
@@ -141,6 +143,67 @@ TEST_F(SearchNode, PositionIsRestored) {
     EXPECT_EQ(pos.getKey(), key);
     EXPECT_FALSE(pos.inCheck);
     EXPECT_EQ(pos.ply, at("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1").ply);
+}
+
+// Root passes on a root list of the test's own choosing.
+class RootPass : public SearchNode {
+protected:
+    void setRoot(Position& pos, const std::vector<Move>& moves) {
+        pos.inCheck = pos.isAttacked(pos.sideToMove, pos.kingSquare[pos.sideToMove]);
+        search->rootMoves.count = 0;
+        for (const Move& m : moves) search->rootMoves.moves[search->rootMoves.count++] = m;
+        for (uint64_t& c : search->rootNodeCounts) c = 0;
+        search->printOutput = false;
+        for (Move& m : line.moves) m = NoMove;
+        line.length = 0;
+    }
+    PvLine line;
+};
+
+// The knight move leaves a capture as the reply in the table; when the king move takes the
+// line over and the table has no reply to it, the capture must not stay behind as the
+// expected reply: it is no move at all after the king move.
+TEST_F(RootPass, ANewBestMoveDropsTheOldReply) {
+    Position pos = at("4k3/8/8/8/1p6/8/8/1N2K3 w - - 0 1");
+    const Move knight{B1, C3, NO_PIECE, 100, MC_QUIET};
+    const Move king{E1, F2, NO_PIECE, 50, MC_QUIET};
+    setRoot(pos, {knight, king});
+    int alpha = -15000, beta = 15000;
+    search->searchRoot(pos, search->rootContext, alpha, beta, 1, 0, line);
+    ASSERT_TRUE(sameSquares(line.moves[0], king)) << moveToString(line.moves[0]);
+    EXPECT_FALSE(hasSquares(line.moves[1])) << moveToString(line.moves[1]);
+    EXPECT_EQ(line.length, 1);
+    EXPECT_TRUE(sameSquares(search->rootMoves.moves[0], king));
+}
+
+// A bound that cannot move any further ends the pass with what it found instead of
+// repeating it for ever (a zero widening step stands for a bound already at the limit).
+TEST_F(RootPass, ABoundThatCannotWidenEndsThePass) {
+    for (const auto& window : {std::pair<int, int>{5000, 5001}, std::pair<int, int>{-5001, -5000}}) {
+        Position pos = at("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+        setRoot(pos, {Move{E2, E4, NO_PIECE, 0, MC_QUIET}, Move{D2, D4, NO_PIECE, 0, MC_QUIET},
+                      Move{G1, F3, NO_PIECE, 0, MC_QUIET}});
+        search->aspirationDelta = 0;
+        int alpha = window.first, beta = window.second;
+        search->searchRoot(pos, search->rootContext, alpha, beta, 2, 0, line);
+        EXPECT_EQ(alpha, window.first);
+        EXPECT_EQ(beta, window.second);
+        EXPECT_TRUE(hasSquares(line.moves[0]));
+    }
+}
+
+// Failing high widens beta by the step, then twice the step, never beyond the limit.
+TEST_F(RootPass, FailHighWidensBetaStepByStep) {
+    Position pos = at("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    setRoot(pos, {Move{E2, E4, NO_PIECE, 0, MC_QUIET}});
+    search->aspirationDelta = 9000;
+    int alpha = -15000, beta = -9100;
+    const int score = search->searchRoot(pos, search->rootContext, alpha, beta, 2, 0, line);
+    // -9100 + 9000 = -100 still fails high; + 18000 saturates at 15000.
+    EXPECT_EQ(beta, 15000);
+    EXPECT_EQ(alpha, -15000);
+    EXPECT_GT(score, -100);
+    EXPECT_EQ(search->rootMoves.moves[0].score, score);
 }
 
 }  // namespace
