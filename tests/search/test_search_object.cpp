@@ -119,6 +119,8 @@ TEST_F(KillerUpdate, HistoryGrowsByDepthSquaredAndSaturates) {
 
     search->history[WHITE_KNIGHT][C3] = HISTORY_LIMIT - 10;
     search->addHistory(pos, knight, 3);
+    EXPECT_EQ(search->history[WHITE_KNIGHT][C3], HISTORY_LIMIT - 1);
+    search->addHistory(pos, knight, 2);
     EXPECT_EQ(search->history[WHITE_KNIGHT][C3], HISTORY_LIMIT);
     for (int i = 0; i < 1000; ++i) search->addHistory(pos, knight, 1000);
     EXPECT_EQ(search->history[WHITE_KNIGHT][C3], HISTORY_LIMIT);
