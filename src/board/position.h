@@ -130,7 +130,9 @@ inline void Position::putPiece(int piece, int square) {
     ++colorCount[color];
     material[color] += PieceValue[piece];
     psqScore[color] += PsqPacked[piece][square];
-    if (PieceTypeOf[piece] == KING) kingSquare[color] = square;
+    // The lowest of a colour's kings: only a text position has two, and then making and
+    // unmaking still give back the same square.
+    if (PieceTypeOf[piece] == KING) kingSquare[color] = lowestSquare(pieceBB[piece]);
 }
 
 inline void Position::removePiece(int piece, int square) {
@@ -143,7 +145,6 @@ inline void Position::removePiece(int piece, int square) {
     --colorCount[color];
     material[color] -= PieceValue[piece];
     psqScore[color] -= PsqPacked[piece][square];
-    // Another king of the colour (only a text position can have two) takes over the square.
     if (PieceTypeOf[piece] == KING) kingSquare[color] = lowestSquare(pieceBB[piece]);
 }
 

@@ -51,7 +51,7 @@ inline ::testing::AssertionResult isConsistent(const Position& pos) {
         if (pos.psqScore[c] != psq[c]) fault << "psqScore[" << c << "] ";
         const int king = PieceOf[c][KING];
         const int ks = pos.kingSquare[c];
-        if (count[king] == 0 ? ks != NO_SQUARE : (ks < 0 || ks > 63 || pos.board[ks] != king))
+        if (ks != lowestSquare(pos.pieceBB[king]))
             fault << "kingSquare[" << c << "] = " << ks << " ";
         const int rights = pos.castleRights[c];
         const int home = c == WHITE ? E1 : E8;
@@ -74,8 +74,9 @@ inline ::testing::AssertionResult isConsistent(const Position& pos) {
 }
 
 // Every field, the key history up to and including historyUpTo (the entries above the current
-// ply may differ after an undo).
-inline ::testing::AssertionResult sameState(const Position& a, const Position& b, int historyUpTo) {
+// ply may differ after an undo) except the entry skipped.
+inline ::testing::AssertionResult sameState(const Position& a, const Position& b, int historyUpTo,
+                                            int skippedEntry = -1) {
     std::ostringstream fault;
     if (a.key != b.key) fault << "key ";
     if (a.pawnKey != b.pawnKey) fault << "pawnKey ";
@@ -103,7 +104,7 @@ inline ::testing::AssertionResult sameState(const Position& a, const Position& b
     if (a.phase != b.phase) fault << "phase ";
     if (a.inCheck != b.inCheck) fault << "inCheck ";
     for (int i = 0; i <= historyUpTo && i < KEY_HISTORY_SIZE; ++i)
-        if (a.keyHistory[i] != b.keyHistory[i]) {
+        if (i != skippedEntry && a.keyHistory[i] != b.keyHistory[i]) {
             fault << "keyHistory[" << i << "] ";
             break;
         }
@@ -147,6 +148,8 @@ inline std::vector<Move> pseudoLegalMoves(const Position& pos) {
         if (piece == NO_PIECE || ColorOf[piece] != us) continue;
         switch (PieceTypeOf[piece]) {
             case PAWN: {
+                // A pawn on its last rank (only a text position has one) has nowhere to go.
+                if (RankOf[from] == (us == WHITE ? 7 : 0)) break;
                 const int one = from + forward;
                 if (!(occupied & SquareBB[one])) {
                     addPawn(from, one);

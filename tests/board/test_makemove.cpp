@@ -80,6 +80,9 @@ TEST(MakeMove, ResultsEqualTheFenOfTheNewPosition) {
         {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7b8n", "1N2k3/8/8/8/8/8/8/4K3 b - - 0 1", false, 0},
         {"4k3/8/8/8/8/8/1p6/R3K3 b Q - 0 1", "b2a1r", "4k3/8/8/8/8/8/8/r3K3 w - - 0 1", false, 0},
         {"4k3/8/8/8/8/8/6p1/4K3 b - - 0 1", "g2g1b", "4k3/8/8/8/8/8/8/4K1b1 w - - 0 1", false, 0},
+        // A double step that promotes (text only) leaves no pawn to take en passant.
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "e2e4q",
+         "rnbqkbnr/pppppppp/8/8/4Q3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", false, 0},
         // The king's two-square step is a plain king move when its rook cannot castle.
         {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1c1", "4k3/8/8/8/8/8/8/2K4R b - - 1 1", false, 1},
         {"4k3/8/8/8/8/8/8/R3KB1R w KQ - 0 1", "e1g1", "4k3/8/8/8/8/8/8/R4BKR b - - 1 1", false, 1},

@@ -267,11 +267,16 @@ TEST(PositionSetup, PutAndRemoveKeepSums) {
     EXPECT_EQ(pos.kingSquare[BLACK], G7);
 }
 
-TEST(PositionSetup, SecondKingTakesOverWhenOneIsTaken) {
+TEST(PositionSetup, TwoKingsOfAColourNameTheLowest) {
     Position pos = fromFen("4k3/8/8/8/8/8/8/K3K3 b - - 0 1");
     EXPECT_EQ(pos.pieceCount[WHITE_KING], 2);
-    pos.playMoves("e8e7 a1a2 e7e6");
+    EXPECT_EQ(pos.kingSquare[WHITE], A1);
+    UndoRecord undo;
+    pos.doMove(Move{A1, A2, NO_PIECE, 0, 0}, undo);
+    EXPECT_EQ(pos.kingSquare[WHITE], E1);
     EXPECT_TRUE(isConsistent(pos));
+    pos.undoMove(undo);
+    EXPECT_EQ(pos.kingSquare[WHITE], A1);
     pos.setFromFen("4k3/8/8/8/8/8/8/K3Kr2 b - - 0 1");
     pos.playMoves("f1e1");
     EXPECT_EQ(pos.kingSquare[WHITE], A1);
