@@ -142,6 +142,9 @@ protected:
         engine.requestStop();
         engine.waitUntilIdle();
         engine.newGame();
+        // A stopped search leaves the flag set until the next hand-over; tests that run
+        // searches directly after these expect it clear.
+        engine.stopRequested = false;
     }
 
     // What the "go" handler does: the request under the mutex, then the hand-over without it.
