@@ -32,7 +32,8 @@ check() {
 check
 [ -z "$missing" ] && exit 0
 
-if [ "$(id -u)" -ne 0 ]; then
+uid=$(id -u 2>/dev/null) || uid=1
+if [ "$uid" != "0" ]; then
     echo "Missing build prerequisites; install the Debian packages:$missing (e.g. sudo apt-get install$missing)" >&2
     exit 1
 fi

@@ -60,6 +60,10 @@ void runEvalTest(EngineThread& engine) {
 }
 
 void runBenchmark(EngineThread& engine) {
+    // A search still running reads printOutput: end it (it prints its bestmove) before the
+    // switch is turned off.
+    engine.requestStop();
+    engine.waitUntilIdle();
     writeLine("Executing benchmark...");
     GlobalSearch.printOutput = false;
     int64_t totalMs = 0;
