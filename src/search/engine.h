@@ -60,8 +60,8 @@ public:
 
     static EngineThread& instance();
 
-    // Every operation below takes EngineMutex itself where it needs it: none may be called
-    // with EngineMutex held.
+    // signalGo to getPosition, ponderHit and waitForStopOrPonderHit take EngineMutex
+    // themselves: none may be called with it held.
 
     // Hands the request held in the request fields to the worker; ends a running search first.
     void signalGo();
