@@ -1,6 +1,7 @@
 // Fixed-depth searches are deterministic: the same position and depth give the same nodes,
 // score and best move on every run and on both targets. The recorded counts below are checked
-// by the 64-bit and the 32-bit build alike, so the two can never drift apart unnoticed.
+// by the 64-bit and the 32-bit build alike, so the two can never drift apart unnoticed; a
+// deliberate change of the search, the ordering or the evaluation records them anew.
 #include <gtest/gtest.h>
 
 #include <cstdint>
