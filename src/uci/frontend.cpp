@@ -20,6 +20,8 @@ const std::string StartupBanner = EngineName + ". A UCI chess engine for the con
 int countProcessors() {
     const long online = sysconf(_SC_NPROCESSORS_ONLN);
     if (online > 8) return 8;
+    // sysconf reports failure as -1; "Threads" must still announce a default inside its range.
+    if (online < 1) return 1;
     return static_cast<int>(online);
 }
 
