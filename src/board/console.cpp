@@ -5,9 +5,11 @@
 std::mutex OutputMutex;
 
 void writeLine(const std::string& line) {
+    // One write per line: standard output is unbuffered, and a reader must never see a line
+    // without its end.
+    const std::string whole = line + '\n';
     std::lock_guard<std::mutex> lock(OutputMutex);
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
+    std::fwrite(whole.data(), 1, whole.size(), stdout);
     std::fflush(stdout);
 }
 
