@@ -91,6 +91,47 @@ bool Position::isLegal(const Move& move) const {
     return leavesKingSafe(*this, move, us);
 }
 
+Bitboard Position::freeMovers() const {
+    const int us = sideToMove;
+    const int them = us ^ 1;
+    const int k = kingSquare[us];
+    if (k == NO_SQUARE) return 0;
+    const Bitboard ours = colorBB[us];
+    const Bitboard occ = ours | colorBB[them];
+    if (KnightAttacks[k] & pieceBB[PieceOf[them][KNIGHT]]) return 0;
+    if ((us == WHITE ? WhitePawnAttacks[k] & pieceBB[BLACK_PAWN] : BlackPawnAttacks[k] & pieceBB[WHITE_PAWN]) != 0)
+        return 0;
+    if (KingAttacks[k] & pieceBB[PieceOf[them][KING]]) return 0;
+
+    // With the king not attacked, a move other than en passant can only expose it by vacating
+    // the one square between it and a slider; those pieces are the first of ours on a line from
+    // the king with an opposing slider right behind them.
+    Bitboard free = ours & ~pieceBB[PieceOf[us][KING]];
+    const Bitboard queens = pieceBB[PieceOf[them][QUEEN]];
+    const Bitboard straight = (pieceBB[PieceOf[them][ROOK]] | queens) & (RankWithoutSquare[k] | FileWithoutSquare[k]);
+    if (straight) {
+        const Bitboard seen = rookAttacks(k, occ);
+        if (seen & straight) return 0;
+        const Bitboard blockers = seen & ours;
+        const Bitboard pinners = rookAttacks(k, occ ^ blockers) & straight;
+        if (pinners & RankWithoutSquare[k]) free &= ~(blockers & RankWithoutSquare[k]);
+        if (pinners & FileWithoutSquare[k]) free &= ~(blockers & FileWithoutSquare[k]);
+    }
+    const Bitboard diagonal =
+        (pieceBB[PieceOf[them][BISHOP]] | queens) & (DiagonalWithoutSquare[k] | AntiDiagonalWithoutSquare[k]);
+    if (diagonal) {
+        const Bitboard seen = bishopAttacks(k, occ);
+        if (seen & diagonal) return 0;
+        const Bitboard blockers = seen & ours;
+        const Bitboard pinners = bishopAttacks(k, occ ^ blockers) & diagonal;
+        if (pinners & DiagonalWithoutSquare[k]) free &= ~(blockers & DiagonalWithoutSquare[k]);
+        if (pinners & AntiDiagonalWithoutSquare[k]) free &= ~(blockers & AntiDiagonalWithoutSquare[k]);
+    }
+    // Taking en passant also empties the passed pawn's square.
+    if (epSquare != NO_SQUARE) free &= ~(pieceBB[PieceOf[us][PAWN]] & AdjacentFiles[epSquare]);
+    return free;
+}
+
 bool Position::isValidMove(const Move& move) const {
     const int from = move.from;
     const int to = move.to;

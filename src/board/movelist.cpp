@@ -1,7 +1,5 @@
-// Root-list sorts and the one-at-a-time selection step of the pickers.
+// Root-list sorts; the selection step of the pickers is inline in the header.
 #include "board/movelist.h"
-
-#include <cassert>
 
 namespace {
 
@@ -73,18 +71,4 @@ void MoveList::sortByCountsThenScore(uint64_t* counts) {
     }
     // Stable, so equal scores stay ordered by count.
     sortByScoreWithCounts(counts);
-}
-
-Move* MoveList::pickBest() {
-    assert(current < count);
-    const uint64_t i = current;
-    if (count >= 2 && i + 1 < count) {
-        uint64_t best = i;
-        for (uint64_t j = i + 1; j < count; ++j) {
-            if (moves[j].score > moves[best].score) best = j;
-        }
-        if (best != i) swapMoves(moves[i], moves[best]);
-    }
-    current = i + 1;
-    return &moves[i];
 }

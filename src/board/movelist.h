@@ -1,6 +1,7 @@
 // Fixed-capacity move container built on the stack of every search node and perft level.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 
 #include "board/types.h"
@@ -19,10 +20,13 @@ public:
     // Which of the table move (bit 0) and the killers (bits 1, 2) the staged picker has already
     // handed out at this node, so that its later stages skip list entries with their squares.
     int handedOut;
+    // The pieces whose moves the staged picker may hand out without the legality test
+    // (Position::freeMovers, taken when it generates captures).
+    Bitboard freeMovers;
 
     // Only the counters are reset: entries at or beyond count are never read as moves, and
     // writing every slot would cost each node several kilobytes of stores.
-    MoveList() : count(0), current(0), savedCurrent(0), stage(0), handedOut(0) {}
+    MoveList() : count(0), current(0), savedCurrent(0), stage(0), handedOut(0), freeMovers(0) {}
     virtual ~MoveList() {}
 
     // Refuses further moves at the capacity instead of writing past the end.
@@ -37,3 +41,25 @@ public:
     // Hands out the best-scored remaining entry (the earliest on ties); precondition current < count.
     Move* pickBest();
 };
+
+// Every node hands out its moves through this scan, so it is inline and reads only the scores.
+inline Move* MoveList::pickBest() {
+    assert(current < count);
+    Move* const first = &moves[current];
+    Move* const end = &moves[count];
+    Move* best = first;
+    int bestScore = first->score;
+    for (Move* m = first + 1; m < end; ++m) {
+        const int score = m->score;
+        const bool better = score > bestScore;
+        best = better ? m : best;
+        bestScore = better ? score : bestScore;
+    }
+    if (best != first) {
+        const Move t = *first;
+        *first = *best;
+        *best = t;
+    }
+    ++current;
+    return first;
+}

@@ -101,6 +101,14 @@ public:
     bool canCastle(int side, int wing) const;
     bool isLegal(const Move& move) const;
     bool isValidMove(const Move& move) const;
+    // The side to move's pieces every generated move of which is legal: none while its king is
+    // attacked or missing; never the king, a piece that may be pinned, or a pawn that may take
+    // en passant. For those the full test stands.
+    Bitboard freeMovers() const;
+    // isLegal for a generated move, skipping the test for a piece among `free`.
+    bool isLegalGiven(const Move& move, Bitboard free) const {
+        return (free & SquareBB[move.from]) != 0 || isLegal(move);
+    }
 
     // Generators by kind (movegen.cpp); each appends to the list in the fixed walking order.
     void generatePawnCaptures(MoveList& list, int side, Bitboard targets) const;

@@ -109,7 +109,7 @@ Move* nextCapture(const Search& search, const Position& pos, MoveList& list, con
         Move* m = list.pickBest();
         if (tableMoveHandedOut(list, *m, tableMove)) continue;
         if (m->moveClass == MC_CASTLING) return m;
-        if (!pos.isLegal(*m)) continue;
+        if (!pos.isLegalGiven(*m, list.freeMovers)) continue;
         if (m->moveClass == MC_UNSAFE_CAPTURE) {
             const int s = search.staticExchange(pos, *m);
             if (s >= 0) {
@@ -174,6 +174,7 @@ Move* Search::nextMove(Position& pos, MoveList& list, Move* tableMove, int ply, 
                 return &noneMove;
 
             case STAGE_GENERATE_CAPTURES:
+                list.freeMovers = pos.freeMovers();
                 generateCaptures(pos, list);
                 scoreQuiets(pos, list);
                 list.stage = STAGE_CAPTURES;
@@ -215,7 +216,7 @@ Move* Search::nextMove(Position& pos, MoveList& list, Move* tableMove, int ply, 
                         if ((list.handedOut & HANDED_KILLER_1) && sameSquares(*m, killers[ply][0])) continue;
                         if ((list.handedOut & HANDED_KILLER_2) && sameSquares(*m, killers[ply][1])) continue;
                     }
-                    if (m->moveClass == MC_CASTLING || pos.isLegal(*m)) return m;
+                    if (m->moveClass == MC_CASTLING || pos.isLegalGiven(*m, list.freeMovers)) return m;
                 }
                 list.stage = STAGE_DONE;
                 return &noneMove;
@@ -254,6 +255,7 @@ Move* Search::nextQuiescenceMove(Position& pos, MoveList& list, Move* tableMove,
                 return &noneMove;
 
             case STAGE_GENERATE_CAPTURES:
+                list.freeMovers = pos.freeMovers();
                 generateCaptures(pos, list);
                 generateQuietPromotions(pos, list);
                 if (qdepth == 0) generateQuietChecks(pos, list);
