@@ -49,12 +49,38 @@ inline Move* MoveList::pickBest() {
     Move* const end = &moves[count];
     Move* best = first;
     int bestScore = first->score;
-    for (Move* m = first + 1; m < end; ++m) {
-        const int score = m->score;
-        const bool better = score > bestScore;
-        best = better ? m : best;
-        bestScore = better ? score : bestScore;
+    Move* m = first + 1;
+    // Groups first, each won by its earlier entry on a tie, then against the best so far: the
+    // same earliest maximum with a much shorter chain of dependent comparisons.
+    for (; m + 3 < end; m += 4) {
+        const int a = m[0].score;
+        const int b = m[1].score;
+        const int c = m[2].score;
+        const int d = m[3].score;
+        const bool second = b > a;
+        const bool fourth = d > c;
+        Move* const lowBest = second ? m + 1 : m;
+        const int lowScore = second ? b : a;
+        Move* const highBest = fourth ? m + 3 : m + 2;
+        const int highScore = fourth ? d : c;
+        const bool high = highScore > lowScore;
+        Move* const groupBest = high ? highBest : lowBest;
+        const int groupScore = high ? highScore : lowScore;
+        const bool better = groupScore > bestScore;
+        best = better ? groupBest : best;
+        bestScore = better ? groupScore : bestScore;
     }
+    for (; m + 1 < end; m += 2) {
+        const int a = m[0].score;
+        const int b = m[1].score;
+        const bool second = b > a;
+        Move* const pairBest = second ? m + 1 : m;
+        const int pairScore = second ? b : a;
+        const bool better = pairScore > bestScore;
+        best = better ? pairBest : best;
+        bestScore = better ? pairScore : bestScore;
+    }
+    if (m < end && m->score > bestScore) best = m;
     if (best != first) {
         const Move t = *first;
         *first = *best;
