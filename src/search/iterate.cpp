@@ -133,6 +133,7 @@ int Search::think(Position& pos) {
     Move ponderMove = NoMove;
     DeepeningRecords records;
     int reportDepth = 0;
+    deadlineArmed = false;
 
     // Root moves: every pseudo-legal move, then only those that leave the king safe.
     rootMoves.count = 0;
@@ -212,11 +213,14 @@ int Search::think(Position& pos) {
         ponderMove = line.moves[1];
         bestLine = line;
         records.scores[depth] = v;
+        deadlineArmed = true;
 
         if (depthLimited || noTimeLimit) continue;
         if (stopAfterIteration(records, depth, bestMove, rootMoves.count, rootNodeCounts[0], nodes, allocatedMs))
             break;
     }
+
+    deadlineArmed = true;
 
     // No iteration gave a move: play the best of the first ordering.
     if (!hasSquares(bestMove) && rootMoves.count > 0) {

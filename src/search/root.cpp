@@ -43,6 +43,7 @@ int Search::searchRoot(Position& pos, const NodeContext& context, int& alpha, in
     int failHighs = 0;
     int failLows = 0;
     UndoRecord undo;
+    PvLine lineBeforeFailHigh;
 
     for (;;) {
         // A pass starts with the moves that scored best, then the ones whose trees were largest.
@@ -57,7 +58,7 @@ int Search::searchRoot(Position& pos, const NodeContext& context, int& alpha, in
             ++moveNumber;
 
             // Progress: after a while the GUI shows which move is being searched.
-            if (printOutput && nowMs() > startMs + 1500)
+            if (printOutput && nowMs() > startMs + 1500 && !shouldStop())
                 writeLine("info currmove " + moveToString(m) + " currmovenumber " + std::to_string(moveNumber));
 
             bool reSearch = false;
@@ -91,12 +92,16 @@ int Search::searchRoot(Position& pos, const NodeContext& context, int& alpha, in
                 pos.undoMove(undo);
                 rootNodeCounts[index] += nodes - nodesBefore;
 
+                // Once the search has been stopped, the children's scores are no results: the
+                // pass only runs out, and nothing of it is reported.
+                const bool stopped = shouldStop();
                 if (s >= b) {
                     // Fail high: report it as a lower bound, widen beta and search the move
                     // again. A beta that cannot widen any more accepts the score as it is.
+                    if (!reSearch) lineBeforeFailHigh = pv;
                     m.score = s;
                     setPvRoot(*this, pos, pv, m);
-                    printInfo(pv, s, nowMs() - startMs, hashFullPermille(*engine), depth, selDepth, a, b);
+                    if (!stopped) printInfo(pv, s, nowMs() - startMs, hashFullPermille(*engine), depth, selDepth, a, b);
                     const int newBeta = widened(b, aspirationDelta, failHighs, +1);
                     if (newBeta > b) {
                         ++failHighs;
@@ -111,18 +116,21 @@ int Search::searchRoot(Position& pos, const NodeContext& context, int& alpha, in
                     // New best move inside the window.
                     m.score = s;
                     setPvRoot(*this, pos, pv, m);
-                    printInfo(pv, s, nowMs() - startMs, hashFullPermille(*engine), depth, selDepth, a, b);
+                    if (!stopped) printInfo(pv, s, nowMs() - startMs, hashFullPermille(*engine), depth, selDepth, a, b);
                     a = s;
                     raised = true;
                 } else {
                     m.score = -MATE_SCORE;
+                    // A fail high that its re-search refuted must not stay at the head of the
+                    // line: the line goes back to the move that last raised alpha.
+                    if (reSearch) pv = lineBeforeFailHigh;
                 }
                 break;
             }
         }
 
         // Progress: the pass is over.
-        if (printOutput && nowMs() > startMs + 1500)
+        if (printOutput && nowMs() > startMs + 1500 && !shouldStop())
             writeLine("info depth " + std::to_string(depth) + " seldepth " + std::to_string(selDepth) + " nodes " +
                       std::to_string(nodes));
 
@@ -148,7 +156,7 @@ int Search::searchRoot(Position& pos, const NodeContext& context, int& alpha, in
             Move& first = rootMoves.moves[0];
             first.score = a;
             setPvRoot(*this, pos, pv, first);
-            printInfo(pv, a, nowMs() - startMs, hashFullPermille(*engine), depth, selDepth, a, b);
+            if (!shouldStop()) printInfo(pv, a, nowMs() - startMs, hashFullPermille(*engine), depth, selDepth, a, b);
             return a;
         }
 

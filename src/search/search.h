@@ -77,6 +77,9 @@ public:
     int selDepth = 0;
     int aspirationDelta = 0;
     uint64_t timeCheckMask = 4095;
+    // The deadline ends a search only once its first iteration has been accepted, so that even a
+    // budget already spent plays a move that was searched, not the first one generated.
+    bool deadlineArmed = true;
 
     Search();
     virtual ~Search() {}

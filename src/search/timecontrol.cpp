@@ -65,7 +65,7 @@ bool Search::shouldStop() {
     const EngineThread* owner = engine;
     if (depthLimited || noTimeLimit) return owner != nullptr && owner->stopRequested;
     if ((nodes & timeCheckMask) != 0) return owner != nullptr && owner->stopRequested;
-    if (processorMicros() >= deadline) return true;
+    if (deadlineArmed && processorMicros() >= deadline) return true;
     return owner != nullptr && owner->stopRequested;
 }
 

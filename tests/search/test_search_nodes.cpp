@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -204,6 +205,23 @@ TEST_F(RootPass, FailHighWidensBetaStepByStep) {
     EXPECT_EQ(alpha, -15000);
     EXPECT_GT(score, -100);
     EXPECT_EQ(search->rootMoves.moves[0].score, score);
+}
+
+// Once the search has been stopped every child answers 0 at once: the pass runs out without
+// claiming those zeros as scores ("info ... score cp 0" lines before the final report).
+TEST_F(RootPass, AStoppedPassReportsNothing) {
+    Position pos = at("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    setRoot(pos, {Move{E2, E4, NO_PIECE, 0, MC_QUIET}, Move{D2, D4, NO_PIECE, 0, MC_QUIET}});
+    search->printOutput = true;
+    search->startMs = search->nowMs();
+    EngineThread& engine = EngineThread::instance();
+    engine.stopRequested = true;
+    int alpha = -15000, beta = 15000;
+    ::testing::internal::CaptureStdout();
+    search->searchRoot(pos, search->rootContext, alpha, beta, 3, 0, line);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    engine.stopRequested = false;
+    EXPECT_EQ(printed, "");
 }
 
 }  // namespace

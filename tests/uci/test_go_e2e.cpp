@@ -230,6 +230,18 @@ TEST(GoCommand, MovesToGoAloneAfterStartUp) {
     s.expectLegalOutput();
 }
 
+// A budget that is spent before the search starts still gets one searched iteration: the
+// queen attacked by two pawns is saved, instead of the first generated move (a2a3) being played.
+TEST(GoCommand, SpentBudgetStillSearchesDepthOne) {
+    for (const char* go : {"go movetime 0", "go wtime 300 btime 300"}) {
+        Session s("7k/8/8/8/8/3p1p2/P3Q3/4K3 w - - 0 1");
+        const std::string best = s.go(go);
+        EXPECT_EQ(best.rfind("bestmove e2", 0), 0u) << go << ": " << best;
+        EXPECT_GE(s.lastInfoDepth(), 1) << go;
+        s.expectLegalOutput();
+    }
+}
+
 TEST(GoCommand, DepthZeroPrintsOnlyABestMove) {
     Session s(StartFenText);
     const std::string best = s.go("go depth 0");
