@@ -167,7 +167,9 @@ TEST_F(PickerTest, InCheckTableMoveThenEvasionsBestFirst) {
     EXPECT_EQ(handed[1].move, "h1h4");  // the capture of the checker
     for (size_t i = 1; i < handed.size(); ++i) {
         EXPECT_EQ(handed[i].origin, FROM_LIST) << handed[i].move;
-        if (i > 1) EXPECT_GE(handed[i - 1].score, handed[i].score) << handed[i].move;
+        if (i > 1) {
+            EXPECT_GE(handed[i - 1].score, handed[i].score) << handed[i].move;
+        }
     }
     EXPECT_EQ(moves(handed), legalMoves(pos));
 }

@@ -287,7 +287,9 @@ TEST(GoCommand, MateDistances) {
         Session s(c.fen);
         const std::string best = s.go("go depth 6");
         EXPECT_TRUE(s.printed(c.score)) << c.fen;
-        if (c.best) EXPECT_EQ(best.substr(0, 13), c.best) << c.fen;
+        if (c.best) {
+            EXPECT_EQ(best.substr(0, 13), c.best) << c.fen;
+        }
         s.expectLegalOutput();
     }
 }
