@@ -1,5 +1,5 @@
-// Making and unmaking moves and null moves. These run at every node of every search, so they
-// touch only the squares the move concerns and update every derived quantity incrementally.
+// Making and unmaking moves and null moves. The common moves take the inline paths of
+// position.h; everything else comes here. Every derived quantity is updated incrementally.
 #include "board/position.h"
 
 namespace {
@@ -32,10 +32,12 @@ inline bool isDoubleStep(int us, int from, int to) {
     return us == WHITE ? RankOf[from] == 1 && RankOf[to] == 3 : RankOf[from] == 6 && RankOf[to] == 4;
 }
 
-// Everything a move from text can ask for: castling, en passant, promotion, a piece of either
-// colour (or none) on the from-square, a capture of any piece. The two fast paths below hand
-// every other move back unchanged in effect, so only rare moves come here.
-__attribute__((noinline)) void doMoveInFull(Position& pos, const Move& move, UndoRecord& record) {
+}  // namespace
+
+// Everything a move from text can ask for: castling, en passant, promotion, a move that ends a
+// castling right, a piece of either colour (or none) on the from-square, a capture of any piece.
+void Position::doMoveInFull(const Move& move, UndoRecord& record) {
+    Position& pos = *this;
     const int us = pos.sideToMove;
     const int them = us ^ 1;
     const int from = move.from;
@@ -44,6 +46,22 @@ __attribute__((noinline)) void doMoveInFull(Position& pos, const Move& move, Und
     const int moved = pos.board[from];
     const int captured = pos.board[to];
     const int oldEp = pos.epSquare;
+
+    record.whiteCastledKingSide = false;
+    record.whiteCastledQueenSide = false;
+    record.blackCastledKingSide = false;
+    record.blackCastledQueenSide = false;
+    record.key = pos.key;
+    record.pawnKey = pos.pawnKey;
+    record.castleRights[WHITE] = pos.castleRights[WHITE];
+    record.castleRights[BLACK] = pos.castleRights[BLACK];
+    record.epSquare = oldEp;
+    record.movedPiece = moved;
+    record.from = from;
+    record.to = to;
+    record.fiftyMoveCounter = pos.fiftyMoveCounter;
+    record.phase = pos.phase;
+    record.inCheck = pos.inCheck;
 
     const bool movedPawn = PieceTypeOf[moved] == PAWN;
     Key k = pos.key ^ PieceSquareKeys[moved][from];
@@ -141,173 +159,35 @@ __attribute__((noinline)) void doMoveInFull(Position& pos, const Move& move, Und
 
     k ^= SideKeys[us] ^ SideKeys[them];
     pos.key = k;
+    pos.sideToMove = them;
+    ++pos.ply;
+    pos.keyHistory[pos.ply & KEY_HISTORY_MASK] = k;
 }
 
-// Takes the piece on `to` off the board for a capture that needs nothing else: the victim is
-// of the other colour than the mover and stands on the mover's target.
-inline void takeVictim(Position& pos, int captured, int to, Bitboard toBB, Key& k, UndoRecord& record) {
-    const int color = ColorOf[captured];
-    const int type = PieceTypeOf[captured];
-    const Key victimKey = PieceSquareKeys[captured][to];
-    pos.pieceBB[captured] ^= toBB;
-    pos.colorBB[color] ^= toBB;
-    --pos.pieceCount[captured];
-    --pos.colorCount[color];
-    pos.material[color] -= PieceValue[captured];
-    pos.psqScore[color] -= PsqPacked[captured][to];
-    if (type == KING) pos.kingSquare[color] = lowestSquare(pos.pieceBB[captured]);
-    k ^= victimKey;
-    if (type == PAWN) pos.pawnKey ^= victimKey;
-    record.wasCapture = true;
-    record.capturedPiece = captured;
-    record.captureSquare = to;
-    pos.phase = clampPhase(pos.phase + PhaseWeight[type]);
-}
-
-// The squares whose leaving or taking can end a castling right.
-constexpr Bitboard CastlingSquares = (1ULL << A1) | (1ULL << E1) | (1ULL << H1) | (1ULL << A8) | (1ULL << E8) |
-                                     (1ULL << H8);
-
-}  // namespace
-
-void Position::doMove(const Move& move, UndoRecord& record) {
-    // Everything is read before the record is written: the compiler cannot know that the
-    // record lies outside the position, so every store to it would force the reads again.
-    const int from = move.from;
-    const int to = move.to;
-    const int promotion = move.promotion;
-    const int us = sideToMove;
-    const int moved = board[from];
-    const int captured = board[to];
-    const int oldEp = epSquare;
-    const Key oldKey = key;
-    const int whiteRights = castleRights[WHITE];
-    const int blackRights = castleRights[BLACK];
-    const int oldFifty = fiftyMoveCounter;
-
-    record.whiteCastledKingSide = false;
-    record.whiteCastledQueenSide = false;
-    record.blackCastledKingSide = false;
-    record.blackCastledQueenSide = false;
-    record.key = oldKey;
-    record.pawnKey = pawnKey;
-    record.castleRights[WHITE] = whiteRights;
-    record.castleRights[BLACK] = blackRights;
-    record.epSquare = oldEp;
-    record.movedPiece = moved;
-    record.from = from;
-    record.to = to;
-    record.fiftyMoveCounter = oldFifty;
-    record.phase = phase;
-    record.inCheck = inCheck;
-
-    const int type = PieceTypeOf[moved];
-    const int color = ColorOf[moved];
-    // Nearly every move is a knight, bishop, rook or queen move, or a pawn move that neither
-    // promotes nor takes en passant, onto an empty square or an opposing piece.
-    const bool piece = type >= KNIGHT && type <= QUEEN;
-    const bool pawn = moved == (us == WHITE ? WHITE_PAWN : BLACK_PAWN) &&
-                      !(captured == NO_PIECE && oldEp != NO_SQUARE && FileOf[from] != FileOf[to]);
-    if (promotion != NO_PIECE || !(piece || pawn) || ColorOf[captured] == color) {
-        doMoveInFull(*this, move, record);
-    } else {
-        Key k = oldKey ^ SideKeys[WHITE] ^ SideKeys[BLACK];
-        if (oldEp != NO_SQUARE) k ^= EnPassantKeys[FileOf[oldEp]];
-        int ep = NO_SQUARE;
-
-        const Bitboard fromBB = SquareBB[from];
-        const Bitboard toBB = SquareBB[to];
-        const Bitboard fromTo = fromBB | toBB;
-        const Key moveKey = PieceSquareKeys[moved][from] ^ PieceSquareKeys[moved][to];
-        pieceBB[moved] ^= fromTo;
-        colorBB[color] ^= fromTo;
-        board[from] = NO_PIECE;
-        board[to] = moved;
-        psqScore[color] += PsqPacked[moved][to] - PsqPacked[moved][from];
-        k ^= moveKey;
-        record.wasPromotion = false;
-
-        int fifty = oldFifty + 1;
-        if (captured != NO_PIECE) {
-            takeVictim(*this, captured, to, toBB, k, record);
-            fifty = 0;
-        } else {
-            record.wasCapture = false;
-            record.capturedPiece = NO_PIECE;
-            record.captureSquare = NO_SQUARE;
-        }
-
-        if (pawn) {
-            pawnKey ^= moveKey;
-            fifty = 0;
-            if (isDoubleStep(us, from, to)) {
-                ep = to;
-                k ^= EnPassantKeys[FileOf[to]];
-            }
-        }
-
-        if ((whiteRights | blackRights) && (fromTo & CastlingSquares)) {
-            const int keptWhite = whiteRights & RightsKept[WHITE][from] & RightsKept[WHITE][to];
-            const int keptBlack = blackRights & RightsKept[BLACK][from] & RightsKept[BLACK][to];
-            k ^= CastleKeys[CastleIndex[whiteRights][blackRights]] ^ CastleKeys[CastleIndex[keptWhite][keptBlack]];
-            castleRights[WHITE] = keptWhite;
-            castleRights[BLACK] = keptBlack;
-        }
-        epSquare = ep;
-        fiftyMoveCounter = fifty;
-        key = k;
-    }
-
-    sideToMove = us ^ 1;
-    const int newPly = ply + 1;
-    ply = newPly;
-    keyHistory[newPly & KEY_HISTORY_MASK] = key;
-}
-
-void Position::undoMove(const UndoRecord& record) {
-    const int from = record.from;
-    const int to = record.to;
-    const int moved = record.movedPiece;
-    const int type = PieceTypeOf[moved];
-    if (record.wasPromotion || type == KING || type == NO_PIECE_TYPE) {
-        removePiece(board[to], to);
-        putPiece(moved, from);
-    } else {
-        // The moved piece stands on `to`; taking it off there and putting it back on `from`
-        // leaves the counts and material as they are.
-        const int color = ColorOf[moved];
-        const Bitboard fromBB = SquareBB[from];
-        const Bitboard toBB = SquareBB[to];
-        pieceBB[moved] = (pieceBB[moved] ^ toBB) | fromBB;
-        colorBB[color] = (colorBB[color] ^ toBB) | fromBB;
-        board[to] = NO_PIECE;
-        board[from] = moved;
-        psqScore[color] += PsqPacked[moved][from] - PsqPacked[moved][to];
-    }
+void Position::undoMoveInFull(const UndoRecord& record) {
+    removePiece(board[record.to], record.to);
+    putPiece(record.movedPiece, record.from);
     fiftyMoveCounter = record.fiftyMoveCounter;
     inCheck = record.inCheck;
     phase = record.phase;
     if (record.wasCapture) putPiece(record.capturedPiece, record.captureSquare);
 
-    // Only a king move can have castled.
-    if (type == KING) {
-        if (record.whiteCastledKingSide) {
-            removePiece(WHITE_ROOK, F1);
-            putPiece(WHITE_ROOK, H1);
-            castled[WHITE] = false;
-        } else if (record.whiteCastledQueenSide) {
-            removePiece(WHITE_ROOK, D1);
-            putPiece(WHITE_ROOK, A1);
-            castled[WHITE] = false;
-        } else if (record.blackCastledKingSide) {
-            removePiece(BLACK_ROOK, F8);
-            putPiece(BLACK_ROOK, H8);
-            castled[BLACK] = false;
-        } else if (record.blackCastledQueenSide) {
-            removePiece(BLACK_ROOK, D8);
-            putPiece(BLACK_ROOK, A8);
-            castled[BLACK] = false;
-        }
+    if (record.whiteCastledKingSide) {
+        removePiece(WHITE_ROOK, F1);
+        putPiece(WHITE_ROOK, H1);
+        castled[WHITE] = false;
+    } else if (record.whiteCastledQueenSide) {
+        removePiece(WHITE_ROOK, D1);
+        putPiece(WHITE_ROOK, A1);
+        castled[WHITE] = false;
+    } else if (record.blackCastledKingSide) {
+        removePiece(BLACK_ROOK, F8);
+        putPiece(BLACK_ROOK, H8);
+        castled[BLACK] = false;
+    } else if (record.blackCastledQueenSide) {
+        removePiece(BLACK_ROOK, D8);
+        putPiece(BLACK_ROOK, A8);
+        castled[BLACK] = false;
     }
 
     castleRights[WHITE] = record.castleRights[WHITE];

@@ -90,9 +90,11 @@ public:
     Bitboard occupied() const { return colorBB[WHITE] | colorBB[BLACK]; }
     Bitboard pieces(int color, int type) const;
 
-    // Making and unmaking (makemove.cpp).
+    // Making and unmaking: the common moves inline below, the rest in makemove.cpp.
     void doMove(const Move& move, UndoRecord& record);
     void undoMove(const UndoRecord& record);
+    void doMoveInFull(const Move& move, UndoRecord& record);
+    void undoMoveInFull(const UndoRecord& record);
     void doNullMove(UndoRecord& record);
     void undoNullMove(const UndoRecord& record);
 
@@ -157,3 +159,141 @@ inline void Position::removePiece(int piece, int square) {
 }
 
 inline Bitboard Position::pieces(int color, int type) const { return pieceBB[PieceOf[color][type]]; }
+
+// The squares whose leaving or taking can end a castling right.
+constexpr Bitboard CastlingSquares = (1ULL << A1) | (1ULL << E1) | (1ULL << H1) | (1ULL << A8) | (1ULL << E8) |
+                                     (1ULL << H8);
+
+// Nearly every move is a knight, bishop, rook or queen move, or a pawn move that neither promotes
+// nor takes en passant, onto an empty square or an opposing piece, and ends no castling right.
+// Such a move only shifts its piece and perhaps takes one; everything else takes the full path.
+inline void Position::doMove(const Move& move, UndoRecord& record) {
+    const int from = move.from;
+    const int to = move.to;
+    const int moved = board[from];
+    const int captured = board[to];
+    const int us = sideToMove;
+    const int oldEp = epSquare;
+    const int type = PieceTypeOf[moved];
+    const int color = ColorOf[moved];
+    const Bitboard fromBB = SquareBB[from];
+    const Bitboard toBB = SquareBB[to];
+    const Bitboard fromTo = fromBB | toBB;
+    const bool pawn = type == PAWN && color == us;
+    const bool plain =
+        move.promotion == NO_PIECE && ColorOf[captured] != color &&
+        ((type >= KNIGHT && type <= QUEEN) ||
+         (pawn && !(captured == NO_PIECE && oldEp != NO_SQUARE && FileOf[from] != FileOf[to]))) &&
+        !((castleRights[WHITE] | castleRights[BLACK]) && (fromTo & CastlingSquares));
+    if (!plain) {
+        doMoveInFull(move, record);
+        return;
+    }
+
+    // Everything is read before the record is written: the compiler cannot know that the
+    // record lies outside the position, so every store to it would force the reads again.
+    const Key oldKey = key;
+    const Key oldPawnKey = pawnKey;
+    const int oldFifty = fiftyMoveCounter;
+    record.whiteCastledKingSide = false;
+    record.whiteCastledQueenSide = false;
+    record.blackCastledKingSide = false;
+    record.blackCastledQueenSide = false;
+    record.wasPromotion = false;
+    record.key = oldKey;
+    record.pawnKey = oldPawnKey;
+    record.castleRights[WHITE] = castleRights[WHITE];
+    record.castleRights[BLACK] = castleRights[BLACK];
+    record.epSquare = oldEp;
+    record.movedPiece = moved;
+    record.from = from;
+    record.to = to;
+    record.fiftyMoveCounter = oldFifty;
+    record.phase = phase;
+    record.inCheck = inCheck;
+
+    const Key moveKey = PieceSquareKeys[moved][from] ^ PieceSquareKeys[moved][to];
+    Key k = oldKey ^ moveKey ^ SideKeys[WHITE] ^ SideKeys[BLACK];
+    if (oldEp != NO_SQUARE) k ^= EnPassantKeys[FileOf[oldEp]];
+    pieceBB[moved] ^= fromTo;
+    colorBB[color] ^= fromTo;
+    board[from] = NO_PIECE;
+    board[to] = moved;
+    psqScore[color] += PsqPacked[moved][to] - PsqPacked[moved][from];
+
+    int fifty = oldFifty + 1;
+    if (captured != NO_PIECE) {
+        const int victimColor = ColorOf[captured];
+        const int victimType = PieceTypeOf[captured];
+        const Key victimKey = PieceSquareKeys[captured][to];
+        pieceBB[captured] ^= toBB;
+        colorBB[victimColor] ^= toBB;
+        --pieceCount[captured];
+        --colorCount[victimColor];
+        material[victimColor] -= PieceValue[captured];
+        psqScore[victimColor] -= PsqPacked[captured][to];
+        if (victimType == KING) kingSquare[victimColor] = lowestSquare(pieceBB[captured]);
+        k ^= victimKey;
+        if (victimType == PAWN) pawnKey ^= victimKey;
+        const int grown = phase + PhaseWeight[victimType];
+        phase = grown < 0 ? 0 : grown > 32 ? 32 : grown;
+        record.wasCapture = true;
+        record.capturedPiece = captured;
+        record.captureSquare = to;
+        fifty = 0;
+    } else {
+        record.wasCapture = false;
+        record.capturedPiece = NO_PIECE;
+        record.captureSquare = NO_SQUARE;
+    }
+
+    int ep = NO_SQUARE;
+    if (pawn) {
+        pawnKey ^= moveKey;
+        fifty = 0;
+        // A step from the second to the fourth rank (seventh to fifth for Black).
+        if (us == WHITE ? RankOf[from] == 1 && RankOf[to] == 3 : RankOf[from] == 6 && RankOf[to] == 4) {
+            ep = to;
+            k ^= EnPassantKeys[FileOf[to]];
+        }
+    }
+    epSquare = ep;
+    fiftyMoveCounter = fifty;
+    key = k;
+    sideToMove = us ^ 1;
+    const int newPly = ply + 1;
+    ply = newPly;
+    keyHistory[newPly & KEY_HISTORY_MASK] = k;
+}
+
+// Any move but a promotion or a king's, whichever path made it: the moved piece goes back from
+// `to` to `from`, which leaves the counts and material as they are.
+inline void Position::undoMove(const UndoRecord& record) {
+    const int moved = record.movedPiece;
+    const int type = PieceTypeOf[moved];
+    if (record.wasPromotion || type == KING || type == NO_PIECE_TYPE) {
+        undoMoveInFull(record);
+        return;
+    }
+    const int from = record.from;
+    const int to = record.to;
+    const int color = ColorOf[moved];
+    const Bitboard fromBB = SquareBB[from];
+    const Bitboard toBB = SquareBB[to];
+    pieceBB[moved] = (pieceBB[moved] ^ toBB) | fromBB;
+    colorBB[color] = (colorBB[color] ^ toBB) | fromBB;
+    board[to] = NO_PIECE;
+    board[from] = moved;
+    psqScore[color] += PsqPacked[moved][from] - PsqPacked[moved][to];
+    fiftyMoveCounter = record.fiftyMoveCounter;
+    inCheck = record.inCheck;
+    phase = record.phase;
+    if (record.wasCapture) putPiece(record.capturedPiece, record.captureSquare);
+    castleRights[WHITE] = record.castleRights[WHITE];
+    castleRights[BLACK] = record.castleRights[BLACK];
+    pawnKey = record.pawnKey;
+    key = record.key;
+    epSquare = record.epSquare;
+    sideToMove ^= 1;
+    --ply;
+}
