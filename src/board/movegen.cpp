@@ -8,8 +8,17 @@
 
 namespace {
 
+// One move per target, lowest first; the list refuses any beyond its capacity. A set has at
+// most 64 members, so below that much room left no move needs the capacity test.
 inline void appendAll(MoveList& list, int from, Bitboard targets) {
-    while (targets) list.append(from, popLowestSquare(targets), NO_PIECE, MC_UNSCORED);
+    uint64_t n = list.count;
+    if (n > static_cast<uint64_t>(MAX_MOVES - 64)) {
+        for (; targets; targets &= targets - 1) list.append(from, __builtin_ctzll(targets), NO_PIECE, MC_UNSCORED);
+        return;
+    }
+    Move* const moves = list.moves;
+    for (; targets; targets &= targets - 1) moves[n++] = Move{from, __builtin_ctzll(targets), NO_PIECE, 0, MC_UNSCORED};
+    list.count = n;
 }
 
 inline void appendPromotions(MoveList& list, int side, int from, int to, int moveClass) {
@@ -107,9 +116,39 @@ void Position::generateCastling(MoveList& list, int side) const {
     if (canCastle(side, CASTLE_QUEEN_SIDE)) list.append(kingFrom, kingFrom - 2, NO_PIECE, MC_CASTLING);
 }
 
+namespace {
+
+// generatePawnPushes for all of the side's pawns onto every empty square, with the push sets
+// of all pawns formed at once. The order stays that of the pawn loop: pawns by square, each
+// pawn's targets by square.
+void appendAllPawnPushes(const Position& pos, MoveList& list, int side, Bitboard empty) {
+    constexpr Bitboard RANK_3 = 0x0000000000ff0000ULL;
+    constexpr Bitboard RANK_6 = 0x0000ff0000000000ULL;
+    const Bitboard pawns = pos.pieceBB[PieceOf[side][PAWN]];
+    const bool white = side == WHITE;
+    const Bitboard single = (white ? pawns << 8 : pawns >> 8) & empty;
+    const Bitboard twice = (white ? (single & RANK_3) << 8 : (single & RANK_6) >> 8) & empty;
+    Bitboard movers = white ? (single >> 8) | (twice >> 16) : (single << 8) | (twice << 16);
+    const Bitboard lastStep = RelativeRank7Mask[side];
+    for (; movers; movers &= movers - 1) {
+        const int from = __builtin_ctzll(movers);
+        if (lastStep & SquareBB[from]) {
+            appendPromotions(list, side, from, white ? from + 8 : from - 8, MC_PROMOTION);
+        } else if (white) {
+            if (single & SquareBB[from + 8]) list.append(from, from + 8, NO_PIECE, MC_UNSCORED);
+            if (twice & SquareBB[from + 16]) list.append(from, from + 16, NO_PIECE, MC_UNSCORED);
+        } else {
+            if (twice & SquareBB[from - 16]) list.append(from, from - 16, NO_PIECE, MC_UNSCORED);
+            if (single & SquareBB[from - 8]) list.append(from, from - 8, NO_PIECE, MC_UNSCORED);
+        }
+    }
+}
+
+}  // namespace
+
 void Position::generateQuiets(MoveList& list, int side) const {
     const Bitboard empty = ~occupied();
-    generatePawnPushes(list, side, empty, pieceBB[PieceOf[side][PAWN]]);
+    appendAllPawnPushes(*this, list, side, empty);
     generateKnightMoves(list, side, empty, pieceBB[PieceOf[side][KNIGHT]]);
     generateBishopMoves(list, side, empty, pieceBB[PieceOf[side][BISHOP]]);
     generateRookMoves(list, side, empty, pieceBB[PieceOf[side][ROOK]]);
