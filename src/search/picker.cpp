@@ -145,9 +145,25 @@ inline bool killerUsable(const Position& pos, const Move& killer, const Move& ta
     return pos.isValidMove(killer);
 }
 
-}  // namespace
+// The quiet stage, where nearly every request of a node that goes on lands: kept apart from
+// the other stages so that this loop runs without their register load.
+inline Move* nextQuiet(Search& search, const Position& pos, MoveList& list, const Move& tableMove, int ply) {
+    while (list.current < list.count) {
+        Move* m = list.pickBest();
+        if (list.handedOut) {
+            if (tableMoveHandedOut(list, *m, tableMove)) continue;
+            if ((list.handedOut & HANDED_KILLER_1) && sameSquares(*m, search.killers[ply][0])) continue;
+            if ((list.handedOut & HANDED_KILLER_2) && sameSquares(*m, search.killers[ply][1])) continue;
+        }
+        if (m->moveClass == MC_CASTLING || pos.isLegalGiven(*m, list.freeMovers)) return m;
+    }
+    list.stage = STAGE_DONE;
+    return &search.noneMove;
+}
 
-Move* Search::nextMove(Position& pos, MoveList& list, Move* tableMove, int ply, int /*depth*/) {
+// Every stage but the quiet one.
+__attribute__((noinline)) Move* nextMoveStaged(Search& search, Position& pos, MoveList& list, Move* tableMove,
+                                               int ply) {
     for (;;) {
         switch (list.stage) {
             case STAGE_TABLE_MOVE:
@@ -160,7 +176,7 @@ Move* Search::nextMove(Position& pos, MoveList& list, Move* tableMove, int ply, 
 
             case STAGE_GENERATE_EVASIONS:
                 pos.generateEvasions(list, pos.sideToMove);
-                scoreEvasions(pos, list);
+                search.scoreEvasions(pos, list);
                 list.stage = STAGE_EVASIONS;
                 break;
 
@@ -171,60 +187,58 @@ Move* Search::nextMove(Position& pos, MoveList& list, Move* tableMove, int ply, 
                     if (pos.isLegal(*m)) return m;
                 }
                 list.stage = STAGE_DONE;
-                return &noneMove;
+                return &search.noneMove;
 
             case STAGE_GENERATE_CAPTURES:
                 list.freeMovers = pos.freeMovers();
                 generateCaptures(pos, list);
-                scoreQuiets(pos, list);
+                search.scoreQuiets(pos, list);
                 list.stage = STAGE_CAPTURES;
                 break;
 
             case STAGE_CAPTURES:
-                if (Move* m = nextCapture(*this, pos, list, *tableMove, false)) return m;
+                if (Move* m = nextCapture(search, pos, list, *tableMove, false)) return m;
                 list.stage = STAGE_KILLER_1;
                 break;
 
             case STAGE_KILLER_1:
                 list.stage = STAGE_KILLER_2;
-                if (killerUsable(pos, killers[ply][0], *tableMove)) {
+                if (killerUsable(pos, search.killers[ply][0], *tableMove)) {
                     list.handedOut |= HANDED_KILLER_1;
-                    return &killers[ply][0];
+                    return &search.killers[ply][0];
                 }
                 break;
 
             case STAGE_KILLER_2:
                 list.stage = STAGE_GENERATE_QUIETS;
-                if (!((list.handedOut & HANDED_KILLER_1) && sameSquares(killers[ply][1], killers[ply][0])) &&
-                    killerUsable(pos, killers[ply][1], *tableMove)) {
+                if (!((list.handedOut & HANDED_KILLER_1) &&
+                      sameSquares(search.killers[ply][1], search.killers[ply][0])) &&
+                    killerUsable(pos, search.killers[ply][1], *tableMove)) {
                     list.handedOut |= HANDED_KILLER_2;
-                    return &killers[ply][1];
+                    return &search.killers[ply][1];
                 }
                 break;
 
             case STAGE_GENERATE_QUIETS:
                 pos.generateQuiets(list, pos.sideToMove);
-                scoreQuiets(pos, list);
+                search.scoreQuiets(pos, list);
                 list.stage = STAGE_QUIETS;
                 break;
 
             case STAGE_QUIETS:
-                while (list.current < list.count) {
-                    Move* m = list.pickBest();
-                    if (list.handedOut) {
-                        if (tableMoveHandedOut(list, *m, *tableMove)) continue;
-                        if ((list.handedOut & HANDED_KILLER_1) && sameSquares(*m, killers[ply][0])) continue;
-                        if ((list.handedOut & HANDED_KILLER_2) && sameSquares(*m, killers[ply][1])) continue;
-                    }
-                    if (m->moveClass == MC_CASTLING || pos.isLegalGiven(*m, list.freeMovers)) return m;
-                }
-                list.stage = STAGE_DONE;
-                return &noneMove;
+                return nextQuiet(search, pos, list, *tableMove, ply);
 
             default:
-                return &noneMove;
+                return &search.noneMove;
         }
     }
+}
+
+}  // namespace
+
+Move* Search::nextMove(Position& pos, MoveList& list, Move* tableMove, int ply, int /*depth*/) {
+    if (list.stage == STAGE_QUIETS) return nextQuiet(*this, pos, list, *tableMove, ply);
+    return nextMoveStaged(*this, pos, list, tableMove, ply);
 }
 
 Move* Search::nextQuiescenceMove(Position& pos, MoveList& list, Move* tableMove, int /*ply*/, int qdepth) {
