@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstring>
 
 #include "board/types.h"
 
@@ -82,9 +83,11 @@ inline Move* MoveList::pickBest() {
     }
     if (m < end && m->score > bestScore) best = m;
     if (best != first) {
-        const Move t = *first;
-        *first = *best;
-        *best = t;
+        // Whole records, copied as bytes: the compiler then moves them in two wide pieces.
+        Move t;
+        std::memcpy(&t, first, sizeof(Move));
+        std::memcpy(first, best, sizeof(Move));
+        std::memcpy(best, &t, sizeof(Move));
     }
     ++current;
     return first;
