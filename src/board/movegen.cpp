@@ -55,6 +55,8 @@ void Position::generatePawnCaptures(MoveList& list, int side, Bitboard targets) 
     const Bitboard passed = SquareBB[epSquare];
     const Bitboard whiteTargets = targets | (passed << 8);
     const Bitboard blackTargets = targets | (passed >> 8);
+    // Only pawns a diagonal step away from a target can capture: the rest would append nothing.
+    pawns &= (whiteTargets >> 7) | (whiteTargets >> 9) | (blackTargets << 7) | (blackTargets << 9);
     while (pawns) {
         const int from = popLowestSquare(pawns);
         const Bitboard captures = ColorOf[board[from]] == WHITE ? WhitePawnAttacks[from] & whiteTargets
