@@ -164,6 +164,28 @@ inline Bitboard Position::pieces(int color, int type) const { return pieceBB[Pie
 constexpr Bitboard CastlingSquares = (1ULL << A1) | (1ULL << E1) | (1ULL << H1) | (1ULL << A8) | (1ULL << E8) |
                                      (1ULL << H8);
 
+// How a piece moving onto a square that holds another piece (or none) may be made on the short
+// path: as a knight, bishop, rook or queen, or as a pawn of its colour, onto an empty square or an
+// opposing piece. Kings, no piece and captures of an own piece take the full path.
+enum : uint8_t { PLAIN_NONE = 0, PLAIN_PIECE = 1, PLAIN_WHITE_PAWN = 2, PLAIN_BLACK_PAWN = 3 };
+struct PlainMoveTable {
+    uint8_t kind[13][13];
+};
+constexpr PlainMoveTable makePlainMoveTable() {
+    PlainMoveTable t{};
+    for (int moved = 0; moved < NO_PIECE; ++moved) {
+        for (int captured = 0; captured <= NO_PIECE; ++captured) {
+            const bool ownVictim = captured != NO_PIECE && captured / 6 == moved / 6;
+            const int type = moved % 6;
+            t.kind[moved][captured] = ownVictim || type == KING ? PLAIN_NONE
+                                      : type == PAWN ? (moved < 6 ? PLAIN_WHITE_PAWN : PLAIN_BLACK_PAWN)
+                                                     : PLAIN_PIECE;
+        }
+    }
+    return t;
+}
+constexpr PlainMoveTable PlainMoves = makePlainMoveTable();
+
 // Nearly every move is a knight, bishop, rook or queen move, or a pawn move that neither promotes
 // nor takes en passant, onto an empty square or an opposing piece, and ends no castling right.
 // Such a move only shifts its piece and perhaps takes one; everything else takes the full path.
@@ -174,15 +196,14 @@ inline void Position::doMove(const Move& move, UndoRecord& record) {
     const int captured = board[to];
     const int us = sideToMove;
     const int oldEp = epSquare;
-    const int type = PieceTypeOf[moved];
-    const int color = ColorOf[moved];
+    const int kind = PlainMoves.kind[moved][captured];
     const Bitboard fromBB = SquareBB[from];
     const Bitboard toBB = SquareBB[to];
     const Bitboard fromTo = fromBB | toBB;
-    const bool pawn = type == PAWN && color == us;
+    const bool pawn = kind == PLAIN_WHITE_PAWN + us;
     const bool plain =
-        move.promotion == NO_PIECE && ColorOf[captured] != color &&
-        ((type >= KNIGHT && type <= QUEEN) ||
+        move.promotion == NO_PIECE &&
+        (kind == PLAIN_PIECE ||
          (pawn && !(captured == NO_PIECE && oldEp != NO_SQUARE && FileOf[from] != FileOf[to]))) &&
         !((castleRights[WHITE] | castleRights[BLACK]) && (fromTo & CastlingSquares));
     if (!plain) {
@@ -212,6 +233,7 @@ inline void Position::doMove(const Move& move, UndoRecord& record) {
     record.phase = phase;
     record.inCheck = inCheck;
 
+    const int color = ColorOf[moved];
     const Key moveKey = PieceSquareKeys[moved][from] ^ PieceSquareKeys[moved][to];
     Key k = oldKey ^ moveKey ^ SideKeys[WHITE] ^ SideKeys[BLACK];
     if (oldEp != NO_SQUARE) k ^= EnPassantKeys[FileOf[oldEp]];
@@ -278,10 +300,10 @@ inline void Position::undoMove(const UndoRecord& record) {
     const int from = record.from;
     const int to = record.to;
     const int color = ColorOf[moved];
-    const Bitboard fromBB = SquareBB[from];
-    const Bitboard toBB = SquareBB[to];
-    pieceBB[moved] = (pieceBB[moved] ^ toBB) | fromBB;
-    colorBB[color] = (colorBB[color] ^ toBB) | fromBB;
+    // The from-square is empty and the to-square holds the piece, so one flip of both puts it back.
+    const Bitboard fromTo = SquareBB[from] | SquareBB[to];
+    pieceBB[moved] ^= fromTo;
+    colorBB[color] ^= fromTo;
     board[to] = NO_PIECE;
     board[from] = moved;
     psqScore[color] += PsqPacked[moved][from] - PsqPacked[moved][to];
