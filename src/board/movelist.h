@@ -51,37 +51,37 @@ inline Move* MoveList::pickBest() {
     Move* best = first;
     int bestScore = first->score;
     Move* m = first + 1;
-    // Groups first, each won by its earlier entry on a tie, then against the best so far: the
-    // same earliest maximum with a much shorter chain of dependent comparisons.
+    // Only the highest score of each group of four is compared with the best so far, and only
+    // a strictly higher one takes over, so the earliest group that holds the maximum keeps it;
+    // within that group the earliest entry with the maximum is the one handed out.
+    Move* bestGroup = nullptr;
     for (; m + 3 < end; m += 4) {
         const int a = m[0].score;
         const int b = m[1].score;
         const int c = m[2].score;
         const int d = m[3].score;
-        const bool second = b > a;
-        const bool fourth = d > c;
-        Move* const lowBest = second ? m + 1 : m;
-        const int lowScore = second ? b : a;
-        Move* const highBest = fourth ? m + 3 : m + 2;
-        const int highScore = fourth ? d : c;
-        const bool high = highScore > lowScore;
-        Move* const groupBest = high ? highBest : lowBest;
-        const int groupScore = high ? highScore : lowScore;
-        const bool better = groupScore > bestScore;
-        best = better ? groupBest : best;
-        bestScore = better ? groupScore : bestScore;
+        const int low = a > b ? a : b;
+        const int high = c > d ? c : d;
+        const int top = low > high ? low : high;
+        const bool better = top > bestScore;
+        bestGroup = better ? m : bestGroup;
+        bestScore = better ? top : bestScore;
     }
-    for (; m + 1 < end; m += 2) {
-        const int a = m[0].score;
-        const int b = m[1].score;
-        const bool second = b > a;
-        Move* const pairBest = second ? m + 1 : m;
-        const int pairScore = second ? b : a;
-        const bool better = pairScore > bestScore;
-        best = better ? pairBest : best;
-        bestScore = better ? pairScore : bestScore;
+    Move* tailBest = nullptr;
+    for (; m < end; ++m) {
+        const int score = m->score;
+        const bool better = score > bestScore;
+        tailBest = better ? m : tailBest;
+        bestScore = better ? score : bestScore;
     }
-    if (m < end && m->score > bestScore) best = m;
+    if (tailBest) {
+        best = tailBest;
+    } else if (bestGroup) {
+        best = bestGroup[0].score == bestScore   ? bestGroup
+               : bestGroup[1].score == bestScore ? bestGroup + 1
+               : bestGroup[2].score == bestScore ? bestGroup + 2
+                                                 : bestGroup + 3;
+    }
     if (best != first) {
         // Whole records, copied as bytes: the compiler then moves them in two wide pieces.
         Move t;
