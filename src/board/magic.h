@@ -47,4 +47,26 @@ inline int popLowestSquare(Bitboard& b) {
     return s;
 }
 
-inline int popCount(Bitboard b) { return __builtin_popcountll(b); }
+// Without a population-count instruction in the target's base set the builtin is a library
+// call; this bit-parallel sum is inline and gives the same count on both targets.
+inline int popCount(Bitboard b) {
+#if defined(__POPCNT__)
+    return __builtin_popcountll(b);
+#elif defined(__x86_64__)
+    b = b - ((b >> 1) & 0x5555555555555555ULL);
+    b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
+    b = (b + (b >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    return static_cast<int>((b * 0x0101010101010101ULL) >> 56);
+#else
+    // Two 32-bit halves: a 64-bit multiply takes three on a 32-bit target.
+    uint32_t lo = static_cast<uint32_t>(b);
+    uint32_t hi = static_cast<uint32_t>(b >> 32);
+    lo = lo - ((lo >> 1) & 0x55555555u);
+    hi = hi - ((hi >> 1) & 0x55555555u);
+    lo = (lo & 0x33333333u) + ((lo >> 2) & 0x33333333u);
+    hi = (hi & 0x33333333u) + ((hi >> 2) & 0x33333333u);
+    lo = (lo + (lo >> 4)) & 0x0f0f0f0fu;
+    hi = (hi + (hi >> 4)) & 0x0f0f0f0fu;
+    return static_cast<int>(((lo + hi) * 0x01010101u) >> 24);
+#endif
+}
