@@ -4,27 +4,6 @@
 
 namespace {
 
-constexpr int ALL_RIGHTS = CASTLE_KING_SIDE | CASTLE_QUEEN_SIDE;
-
-// Rights of each colour that survive a move from or to a square: anything that leaves or lands
-// on a king's or rook's home square ends the rights that need it there. For moves made from
-// legal play this is exactly "a king move ends both rights, a rook leaving or taken on its
-// corner ends that wing's right", and it also keeps the rights sound for any move from text.
-constexpr int rightsKept(int color, int square) {
-    const int home = color == WHITE ? E1 : E8;
-    return square == home ? 0
-           : square == home + 3 ? ALL_RIGHTS & ~CASTLE_KING_SIDE
-           : square == home - 4 ? ALL_RIGHTS & ~CASTLE_QUEEN_SIDE
-                                : ALL_RIGHTS;
-}
-
-#define SQ8(c, r) rightsKept(c, r + 0), rightsKept(c, r + 1), rightsKept(c, r + 2), rightsKept(c, r + 3), \
-                  rightsKept(c, r + 4), rightsKept(c, r + 5), rightsKept(c, r + 6), rightsKept(c, r + 7)
-#define SQ64(c) SQ8(c, 0), SQ8(c, 8), SQ8(c, 16), SQ8(c, 24), SQ8(c, 32), SQ8(c, 40), SQ8(c, 48), SQ8(c, 56)
-constexpr int RightsKept[2][64] = {{SQ64(WHITE)}, {SQ64(BLACK)}};
-#undef SQ64
-#undef SQ8
-
 inline int clampPhase(int phase) { return phase < 0 ? 0 : phase > 32 ? 32 : phase; }
 
 // A pawn's step from its second to its fourth rank (seventh to fifth for Black).
@@ -34,8 +13,9 @@ inline bool isDoubleStep(int us, int from, int to) {
 
 }  // namespace
 
-// Everything a move from text can ask for: castling, en passant, promotion, a move that ends a
-// castling right, a piece of either colour (or none) on the from-square, a capture of any piece.
+// What the inline path leaves: king steps and moves that may end castling rights, which still only
+// shift a piece, and the full steps for castling, en passant, promotion and what only text can
+// ask for (a piece of either colour or none on the from-square, a capture of an own piece).
 void Position::doMoveInFull(const Move& move, UndoRecord& record) {
     Position& pos = *this;
     const int us = pos.sideToMove;
@@ -46,6 +26,18 @@ void Position::doMoveInFull(const Move& move, UndoRecord& record) {
     const int moved = pos.board[from];
     const int captured = pos.board[to];
     const int oldEp = pos.epSquare;
+
+    // A king step, or a piece or pawn move that may end castling rights, still only shifts its
+    // piece. A king's two-square step may castle and takes the full steps below.
+    const int kind = PlainMoves.kind[moved][captured];
+    const bool pawn = kind == PLAIN_WHITE_PAWN + us;
+    if (promotion == NO_PIECE &&
+        (kind == PLAIN_PIECE || (kind == PLAIN_KING && to - from != 2 && from - to != 2) ||
+         (pawn && !(captured == NO_PIECE && oldEp != NO_SQUARE && FileOf[from] != FileOf[to])))) {
+        const Bitboard toBB = SquareBB[to];
+        shiftPiece<true>(pos, record, from, to, moved, captured, us, oldEp, pawn, toBB, SquareBB[from] | toBB);
+        return;
+    }
 
     record.whiteCastledKingSide = false;
     record.whiteCastledQueenSide = false;
@@ -122,8 +114,8 @@ void Position::doMoveInFull(const Move& move, UndoRecord& record) {
                 castling = true;
             }
         }
-        rights[WHITE] &= RightsKept[WHITE][from] & RightsKept[WHITE][to];
-        rights[BLACK] &= RightsKept[BLACK][from] & RightsKept[BLACK][to];
+        rights[WHITE] &= CastlingRights.kept[WHITE][from] & CastlingRights.kept[WHITE][to];
+        rights[BLACK] &= CastlingRights.kept[BLACK][from] & CastlingRights.kept[BLACK][to];
         k ^= CastleKeys[CastleIndex[rights[WHITE]][rights[BLACK]]];
     }
 

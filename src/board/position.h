@@ -160,14 +160,34 @@ inline void Position::removePiece(int piece, int square) {
 
 inline Bitboard Position::pieces(int color, int type) const { return pieceBB[PieceOf[color][type]]; }
 
-// The squares whose leaving or taking can end a castling right.
-constexpr Bitboard CastlingSquares = (1ULL << A1) | (1ULL << E1) | (1ULL << H1) | (1ULL << A8) | (1ULL << E8) |
-                                     (1ULL << H8);
+// The rights of each colour that survive a move from or to a square: leaving or landing on a
+// king's or rook's home square ends the rights that need a piece there. For moves of legal play
+// that is "a king move ends both, a rook leaving or taken on its corner ends that wing's".
+struct CastlingRightsTable {
+    int kept[2][64];
+    Bitboard squares;  // where any right can end
+};
+constexpr CastlingRightsTable makeCastlingRightsTable() {
+    CastlingRightsTable t{};
+    constexpr int both = CASTLE_KING_SIDE | CASTLE_QUEEN_SIDE;
+    for (int color = WHITE; color <= BLACK; ++color) {
+        const int home = color == WHITE ? E1 : E8;
+        for (int s = 0; s < 64; ++s) {
+            t.kept[color][s] = s == home       ? 0
+                               : s == home + 3 ? both & ~CASTLE_KING_SIDE
+                               : s == home - 4 ? both & ~CASTLE_QUEEN_SIDE
+                                               : both;
+            if (t.kept[color][s] != both) t.squares |= 1ULL << s;
+        }
+    }
+    return t;
+}
+constexpr CastlingRightsTable CastlingRights = makeCastlingRightsTable();
 
-// How a piece moving onto a square that holds another piece (or none) may be made on the short
-// path: as a knight, bishop, rook or queen, or as a pawn of its colour, onto an empty square or an
-// opposing piece. Kings, no piece and captures of an own piece take the full path.
-enum : uint8_t { PLAIN_NONE = 0, PLAIN_PIECE = 1, PLAIN_WHITE_PAWN = 2, PLAIN_BLACK_PAWN = 3 };
+// How a piece moving onto a square that holds another piece (or none) can be made by shifting it:
+// as a knight, bishop, rook or queen, as a king, or as a pawn of its colour, onto an empty square
+// or an opposing piece. No piece and captures of an own piece take the full steps.
+enum : uint8_t { PLAIN_NONE = 0, PLAIN_PIECE = 1, PLAIN_KING = 2, PLAIN_WHITE_PAWN = 3, PLAIN_BLACK_PAWN = 4 };
 struct PlainMoveTable {
     uint8_t kind[13][13];
 };
@@ -177,7 +197,8 @@ constexpr PlainMoveTable makePlainMoveTable() {
         for (int captured = 0; captured <= NO_PIECE; ++captured) {
             const bool ownVictim = captured != NO_PIECE && captured / 6 == moved / 6;
             const int type = moved % 6;
-            t.kind[moved][captured] = ownVictim || type == KING ? PLAIN_NONE
+            t.kind[moved][captured] = ownVictim      ? PLAIN_NONE
+                                      : type == KING ? PLAIN_KING
                                       : type == PAWN ? (moved < 6 ? PLAIN_WHITE_PAWN : PLAIN_BLACK_PAWN)
                                                      : PLAIN_PIECE;
         }
@@ -185,6 +206,102 @@ constexpr PlainMoveTable makePlainMoveTable() {
     return t;
 }
 constexpr PlainMoveTable PlainMoves = makePlainMoveTable();
+
+// Makes a move that only shifts its piece and perhaps takes an opposing one on its target. The
+// inline path uses it without KingsAndRights for piece and pawn moves that end no castling right;
+// the full path with it for king steps and moves that may end rights.
+template <bool KingsAndRights>
+inline void shiftPiece(Position& pos, UndoRecord& record, int from, int to, int moved, int captured, int us,
+                       int oldEp, bool pawn, Bitboard toBB, Bitboard fromTo) {
+    // Everything is read before the record is written: the compiler cannot know that the
+    // record lies outside the position, so every store to it would force the reads again.
+    const Key oldKey = pos.key;
+    const Key oldPawnKey = pos.pawnKey;
+    const int oldFifty = pos.fiftyMoveCounter;
+    const int whiteRights = pos.castleRights[WHITE];
+    const int blackRights = pos.castleRights[BLACK];
+    record.whiteCastledKingSide = false;
+    record.whiteCastledQueenSide = false;
+    record.blackCastledKingSide = false;
+    record.blackCastledQueenSide = false;
+    record.wasPromotion = false;
+    record.key = oldKey;
+    record.pawnKey = oldPawnKey;
+    record.castleRights[WHITE] = whiteRights;
+    record.castleRights[BLACK] = blackRights;
+    record.epSquare = oldEp;
+    record.movedPiece = moved;
+    record.from = from;
+    record.to = to;
+    record.fiftyMoveCounter = oldFifty;
+    record.phase = pos.phase;
+    record.inCheck = pos.inCheck;
+
+    const int color = ColorOf[moved];
+    const Key moveKey = PieceSquareKeys[moved][from] ^ PieceSquareKeys[moved][to];
+    Key k = oldKey ^ moveKey ^ SideKeys[WHITE] ^ SideKeys[BLACK];
+    if (oldEp != NO_SQUARE) k ^= EnPassantKeys[FileOf[oldEp]];
+    pos.pieceBB[moved] ^= fromTo;
+    pos.colorBB[color] ^= fromTo;
+    pos.board[from] = NO_PIECE;
+    pos.board[to] = moved;
+    pos.psqScore[color] += PsqPacked[moved][to] - PsqPacked[moved][from];
+
+    int fifty = oldFifty + 1;
+    if (captured != NO_PIECE) {
+        const int victimColor = ColorOf[captured];
+        const int victimType = PieceTypeOf[captured];
+        const Key victimKey = PieceSquareKeys[captured][to];
+        pos.pieceBB[captured] ^= toBB;
+        pos.colorBB[victimColor] ^= toBB;
+        --pos.pieceCount[captured];
+        --pos.colorCount[victimColor];
+        pos.material[victimColor] -= PieceValue[captured];
+        pos.psqScore[victimColor] -= PsqPacked[captured][to];
+        if (victimType == KING) pos.kingSquare[victimColor] = lowestSquare(pos.pieceBB[captured]);
+        k ^= victimKey;
+        if (victimType == PAWN) pos.pawnKey ^= victimKey;
+        const int grown = pos.phase + PhaseWeight[victimType];
+        pos.phase = grown < 0 ? 0 : grown > 32 ? 32 : grown;
+        record.wasCapture = true;
+        record.capturedPiece = captured;
+        record.captureSquare = to;
+        fifty = 0;
+    } else {
+        record.wasCapture = false;
+        record.capturedPiece = NO_PIECE;
+        record.captureSquare = NO_SQUARE;
+    }
+
+    if (KingsAndRights) {
+        if (PieceTypeOf[moved] == KING) pos.kingSquare[color] = lowestSquare(pos.pieceBB[moved]);
+        if (whiteRights | blackRights) {
+            const int keptWhite = whiteRights & CastlingRights.kept[WHITE][from] & CastlingRights.kept[WHITE][to];
+            const int keptBlack = blackRights & CastlingRights.kept[BLACK][from] & CastlingRights.kept[BLACK][to];
+            k ^= CastleKeys[CastleIndex[whiteRights][blackRights]] ^ CastleKeys[CastleIndex[keptWhite][keptBlack]];
+            pos.castleRights[WHITE] = keptWhite;
+            pos.castleRights[BLACK] = keptBlack;
+        }
+    }
+
+    int ep = NO_SQUARE;
+    if (pawn) {
+        pos.pawnKey ^= moveKey;
+        fifty = 0;
+        // A step from the second to the fourth rank (seventh to fifth for Black).
+        if (us == WHITE ? RankOf[from] == 1 && RankOf[to] == 3 : RankOf[from] == 6 && RankOf[to] == 4) {
+            ep = to;
+            k ^= EnPassantKeys[FileOf[to]];
+        }
+    }
+    pos.epSquare = ep;
+    pos.fiftyMoveCounter = fifty;
+    pos.key = k;
+    pos.sideToMove = us ^ 1;
+    const int newPly = pos.ply + 1;
+    pos.ply = newPly;
+    pos.keyHistory[newPly & KEY_HISTORY_MASK] = k;
+}
 
 // Nearly every move is a knight, bishop, rook or queen move, or a pawn move that neither promotes
 // nor takes en passant, onto an empty square or an opposing piece, and ends no castling right.
@@ -205,87 +322,12 @@ inline void Position::doMove(const Move& move, UndoRecord& record) {
         move.promotion == NO_PIECE &&
         (kind == PLAIN_PIECE ||
          (pawn && !(captured == NO_PIECE && oldEp != NO_SQUARE && FileOf[from] != FileOf[to]))) &&
-        !((castleRights[WHITE] | castleRights[BLACK]) && (fromTo & CastlingSquares));
+        !((castleRights[WHITE] | castleRights[BLACK]) && (fromTo & CastlingRights.squares));
     if (!plain) {
         doMoveInFull(move, record);
         return;
     }
-
-    // Everything is read before the record is written: the compiler cannot know that the
-    // record lies outside the position, so every store to it would force the reads again.
-    const Key oldKey = key;
-    const Key oldPawnKey = pawnKey;
-    const int oldFifty = fiftyMoveCounter;
-    record.whiteCastledKingSide = false;
-    record.whiteCastledQueenSide = false;
-    record.blackCastledKingSide = false;
-    record.blackCastledQueenSide = false;
-    record.wasPromotion = false;
-    record.key = oldKey;
-    record.pawnKey = oldPawnKey;
-    record.castleRights[WHITE] = castleRights[WHITE];
-    record.castleRights[BLACK] = castleRights[BLACK];
-    record.epSquare = oldEp;
-    record.movedPiece = moved;
-    record.from = from;
-    record.to = to;
-    record.fiftyMoveCounter = oldFifty;
-    record.phase = phase;
-    record.inCheck = inCheck;
-
-    const int color = ColorOf[moved];
-    const Key moveKey = PieceSquareKeys[moved][from] ^ PieceSquareKeys[moved][to];
-    Key k = oldKey ^ moveKey ^ SideKeys[WHITE] ^ SideKeys[BLACK];
-    if (oldEp != NO_SQUARE) k ^= EnPassantKeys[FileOf[oldEp]];
-    pieceBB[moved] ^= fromTo;
-    colorBB[color] ^= fromTo;
-    board[from] = NO_PIECE;
-    board[to] = moved;
-    psqScore[color] += PsqPacked[moved][to] - PsqPacked[moved][from];
-
-    int fifty = oldFifty + 1;
-    if (captured != NO_PIECE) {
-        const int victimColor = ColorOf[captured];
-        const int victimType = PieceTypeOf[captured];
-        const Key victimKey = PieceSquareKeys[captured][to];
-        pieceBB[captured] ^= toBB;
-        colorBB[victimColor] ^= toBB;
-        --pieceCount[captured];
-        --colorCount[victimColor];
-        material[victimColor] -= PieceValue[captured];
-        psqScore[victimColor] -= PsqPacked[captured][to];
-        if (victimType == KING) kingSquare[victimColor] = lowestSquare(pieceBB[captured]);
-        k ^= victimKey;
-        if (victimType == PAWN) pawnKey ^= victimKey;
-        const int grown = phase + PhaseWeight[victimType];
-        phase = grown < 0 ? 0 : grown > 32 ? 32 : grown;
-        record.wasCapture = true;
-        record.capturedPiece = captured;
-        record.captureSquare = to;
-        fifty = 0;
-    } else {
-        record.wasCapture = false;
-        record.capturedPiece = NO_PIECE;
-        record.captureSquare = NO_SQUARE;
-    }
-
-    int ep = NO_SQUARE;
-    if (pawn) {
-        pawnKey ^= moveKey;
-        fifty = 0;
-        // A step from the second to the fourth rank (seventh to fifth for Black).
-        if (us == WHITE ? RankOf[from] == 1 && RankOf[to] == 3 : RankOf[from] == 6 && RankOf[to] == 4) {
-            ep = to;
-            k ^= EnPassantKeys[FileOf[to]];
-        }
-    }
-    epSquare = ep;
-    fiftyMoveCounter = fifty;
-    key = k;
-    sideToMove = us ^ 1;
-    const int newPly = ply + 1;
-    ply = newPly;
-    keyHistory[newPly & KEY_HISTORY_MASK] = k;
+    shiftPiece<false>(*this, record, from, to, moved, captured, us, oldEp, pawn, toBB, fromTo);
 }
 
 // Any move but a promotion or a king's, whichever path made it: the moved piece goes back from
