@@ -52,10 +52,12 @@ bool Position::isAttacked(int side, int square) const {
     const int a = side ^ 1;
     const Bitboard occ = occupied();
     const Bitboard queens = pieceBB[PieceOf[a][QUEEN]];
-    // Without sliders of a kind there is nothing for its lookup to find.
-    const Bitboard diagonal = pieceBB[PieceOf[a][BISHOP]] | queens;
+    // A slider lookup only when a slider of that kind stands on one of the square's lines.
+    const Bitboard diagonal =
+        (pieceBB[PieceOf[a][BISHOP]] | queens) & (DiagonalWithoutSquare[square] | AntiDiagonalWithoutSquare[square]);
     if (diagonal && (bishopAttacks(square, occ) & diagonal)) return true;
-    const Bitboard straight = pieceBB[PieceOf[a][ROOK]] | queens;
+    const Bitboard straight =
+        (pieceBB[PieceOf[a][ROOK]] | queens) & (RankWithoutSquare[square] | FileWithoutSquare[square]);
     if (straight && (rookAttacks(square, occ) & straight)) return true;
     if (KnightAttacks[square] & pieceBB[PieceOf[a][KNIGHT]]) return true;
     if (side == WHITE) {
