@@ -4,6 +4,7 @@
 #include "board/magic.h"
 #include "board/movelist.h"
 #include "board/position.h"
+#include "board/keys.h"
 #include "board/tables.h"
 
 namespace {
@@ -120,10 +121,59 @@ void Position::generateCastling(MoveList& list, int side) const {
 
 namespace {
 
+// The quiet generator fills score and class either as every generator does (0 and the class of
+// the kind of move) or as the staged picker's quiet stage scores them, so that it need not walk
+// the new entries a second time.
+struct AsGenerated {};
+struct AsQuietStage {
+    const int (*history)[65];
+    const int (*psq)[65];
+    int quietBonus;
+    int promotionBonus;
+    int castlingBonus;
+};
+
+inline Move quietMove(const AsGenerated&, int from, int to, int) { return Move{from, to, NO_PIECE, 0, MC_UNSCORED}; }
+inline Move quietMove(const AsQuietStage& s, int from, int to, int piece) {
+    return Move{from, to, NO_PIECE, s.history[piece][to] + s.psq[piece][to] - s.psq[piece][from] + s.quietBonus,
+                MC_QUIET};
+}
+inline int promotionScore(const AsGenerated&) { return 0; }
+inline int promotionScore(const AsQuietStage& s) { return s.promotionBonus; }
+inline int castlingScore(const AsGenerated&) { return 0; }
+inline int castlingScore(const AsQuietStage& s) { return s.castlingBonus; }
+
+// Refuses the move at the capacity, as MoveList::append does.
+inline void appendMove(MoveList& list, const Move& m) {
+    if (list.count < static_cast<uint64_t>(MAX_MOVES)) list.moves[list.count++] = m;
+}
+
+template <class Scores>
+inline void appendQuietTargets(MoveList& list, int from, int piece, Bitboard targets, const Scores& scores) {
+    uint64_t n = list.count;
+    if (n > static_cast<uint64_t>(MAX_MOVES - 64)) {
+        for (; targets; targets &= targets - 1) appendMove(list, quietMove(scores, from, __builtin_ctzll(targets), piece));
+        return;
+    }
+    Move* const moves = list.moves;
+    for (; targets; targets &= targets - 1) moves[n++] = quietMove(scores, from, __builtin_ctzll(targets), piece);
+    list.count = n;
+}
+
+template <class Scores>
+inline void appendQuietPromotions(MoveList& list, int side, int from, int to, const Scores& scores) {
+    const int score = promotionScore(scores);
+    appendMove(list, Move{from, to, PieceOf[side][QUEEN], score, MC_PROMOTION});
+    appendMove(list, Move{from, to, PieceOf[side][KNIGHT], score, MC_PROMOTION});
+    appendMove(list, Move{from, to, PieceOf[side][ROOK], score, MC_PROMOTION});
+    appendMove(list, Move{from, to, PieceOf[side][BISHOP], score, MC_PROMOTION});
+}
+
 // generatePawnPushes for all of the side's pawns onto every empty square, with the push sets
 // of all pawns formed at once. The order stays that of the pawn loop: pawns by square, each
 // pawn's targets by square.
-void appendAllPawnPushes(const Position& pos, MoveList& list, int side, Bitboard empty) {
+template <class Scores>
+void appendAllPawnPushes(const Position& pos, MoveList& list, int side, Bitboard empty, const Scores& scores) {
     constexpr Bitboard RANK_3 = 0x0000000000ff0000ULL;
     constexpr Bitboard RANK_6 = 0x0000ff0000000000ULL;
     const Bitboard pawns = pos.pieceBB[PieceOf[side][PAWN]];
@@ -134,29 +184,59 @@ void appendAllPawnPushes(const Position& pos, MoveList& list, int side, Bitboard
     const Bitboard lastStep = RelativeRank7Mask[side];
     for (; movers; movers &= movers - 1) {
         const int from = __builtin_ctzll(movers);
+        const int pawn = pos.board[from];
         if (lastStep & SquareBB[from]) {
-            appendPromotions(list, side, from, white ? from + 8 : from - 8, MC_PROMOTION);
+            appendQuietPromotions(list, side, from, white ? from + 8 : from - 8, scores);
         } else if (white) {
-            if (single & SquareBB[from + 8]) list.append(from, from + 8, NO_PIECE, MC_UNSCORED);
-            if (twice & SquareBB[from + 16]) list.append(from, from + 16, NO_PIECE, MC_UNSCORED);
+            if (single & SquareBB[from + 8]) appendMove(list, quietMove(scores, from, from + 8, pawn));
+            if (twice & SquareBB[from + 16]) appendMove(list, quietMove(scores, from, from + 16, pawn));
         } else {
-            if (twice & SquareBB[from - 16]) list.append(from, from - 16, NO_PIECE, MC_UNSCORED);
-            if (single & SquareBB[from - 8]) list.append(from, from - 8, NO_PIECE, MC_UNSCORED);
+            if (twice & SquareBB[from - 16]) appendMove(list, quietMove(scores, from, from - 16, pawn));
+            if (single & SquareBB[from - 8]) appendMove(list, quietMove(scores, from, from - 8, pawn));
         }
     }
 }
 
+// The quiet moves in generateQuiets' order: pawn pushes, knights, bishops, rooks, queens, king,
+// castling.
+template <class Scores>
+void appendQuiets(const Position& pos, MoveList& list, int side, const Scores& scores) {
+    const Bitboard occ = pos.occupied();
+    const Bitboard empty = ~occ;
+    appendAllPawnPushes(pos, list, side, empty, scores);
+    for (Bitboard b = pos.pieceBB[PieceOf[side][KNIGHT]]; b; b &= b - 1) {
+        const int from = __builtin_ctzll(b);
+        appendQuietTargets(list, from, pos.board[from], KnightAttacks[from] & empty, scores);
+    }
+    for (Bitboard b = pos.pieceBB[PieceOf[side][BISHOP]]; b; b &= b - 1) {
+        const int from = __builtin_ctzll(b);
+        appendQuietTargets(list, from, pos.board[from], bishopAttacks(from, occ) & empty, scores);
+    }
+    for (Bitboard b = pos.pieceBB[PieceOf[side][ROOK]]; b; b &= b - 1) {
+        const int from = __builtin_ctzll(b);
+        appendQuietTargets(list, from, pos.board[from], rookAttacks(from, occ) & empty, scores);
+    }
+    for (Bitboard b = pos.pieceBB[PieceOf[side][QUEEN]]; b; b &= b - 1) {
+        const int from = __builtin_ctzll(b);
+        appendQuietTargets(list, from, pos.board[from], queenAttacks(from, occ) & empty, scores);
+    }
+    // KingAttacks is empty at NO_SQUARE, so a side without a king appends nothing.
+    const int k = pos.kingSquare[side];
+    appendQuietTargets(list, k, pos.board[k], KingAttacks[k] & empty, scores);
+    const int kingFrom = side == WHITE ? E1 : E8;
+    if (pos.canCastle(side, CASTLE_KING_SIDE))
+        appendMove(list, Move{kingFrom, kingFrom + 2, NO_PIECE, castlingScore(scores), MC_CASTLING});
+    if (pos.canCastle(side, CASTLE_QUEEN_SIDE))
+        appendMove(list, Move{kingFrom, kingFrom - 2, NO_PIECE, castlingScore(scores), MC_CASTLING});
+}
+
 }  // namespace
 
-void Position::generateQuiets(MoveList& list, int side) const {
-    const Bitboard empty = ~occupied();
-    appendAllPawnPushes(*this, list, side, empty);
-    generateKnightMoves(list, side, empty, pieceBB[PieceOf[side][KNIGHT]]);
-    generateBishopMoves(list, side, empty, pieceBB[PieceOf[side][BISHOP]]);
-    generateRookMoves(list, side, empty, pieceBB[PieceOf[side][ROOK]]);
-    generateQueenMoves(list, side, empty);
-    generateKingMoves(list, side, empty);
-    generateCastling(list, side);
+void Position::generateQuiets(MoveList& list, int side) const { appendQuiets(*this, list, side, AsGenerated{}); }
+
+void Position::generateScoredQuiets(MoveList& list, int side, const int (*history)[65], int quietBonus,
+                                    int promotionBonus, int castlingBonus) const {
+    appendQuiets(*this, list, side, AsQuietStage{history, PsqTable[phase], quietBonus, promotionBonus, castlingBonus});
 }
 
 // A superset of the replies to check: the users' legality test removes the rest, which is

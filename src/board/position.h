@@ -122,6 +122,12 @@ public:
     void generateKingMoves(MoveList& list, int side, Bitboard targets) const;
     void generateCastling(MoveList& list, int side) const;
     void generateQuiets(MoveList& list, int side) const;
+    // generateQuiets with every new move already scored and classed as the quiet stage of the
+    // staged picker scores it: history (the search's table by piece and target) plus the
+    // piece-square difference at the position's phase plus quietBonus, or the promotion or
+    // castling bonus for those moves.
+    void generateScoredQuiets(MoveList& list, int side, const int (*history)[65], int quietBonus, int promotionBonus,
+                              int castlingBonus) const;
     void generateEvasions(MoveList& list, int side) const;
     Bitboard getPawnPushTargets(int square) const;
 

@@ -220,8 +220,11 @@ __attribute__((noinline)) Move* nextMoveStaged(Search& search, Position& pos, Mo
                 break;
 
             case STAGE_GENERATE_QUIETS:
-                pos.generateQuiets(list, pos.sideToMove);
+                // The losing captures still waiting get their second bonus; the quiet moves come
+                // scored as this pass would score them.
                 search.scoreQuiets(pos, list);
+                pos.generateScoredQuiets(list, pos.sideToMove, search.history, MoveClassBonus[MC_QUIET],
+                                         MoveClassBonus[MC_PROMOTION], MoveClassBonus[MC_CASTLING]);
                 list.stage = STAGE_QUIETS;
                 break;
 
