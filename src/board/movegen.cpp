@@ -176,25 +176,32 @@ template <class Scores>
 void appendAllPawnPushes(const Position& pos, MoveList& list, int side, Bitboard empty, const Scores& scores) {
     constexpr Bitboard RANK_3 = 0x0000000000ff0000ULL;
     constexpr Bitboard RANK_6 = 0x0000ff0000000000ULL;
-    const Bitboard pawns = pos.pieceBB[PieceOf[side][PAWN]];
+    const int pawn = PieceOf[side][PAWN];
+    const Bitboard pawns = pos.pieceBB[pawn];
     const bool white = side == WHITE;
     const Bitboard single = (white ? pawns << 8 : pawns >> 8) & empty;
     const Bitboard twice = (white ? (single & RANK_3) << 8 : (single & RANK_6) >> 8) & empty;
     Bitboard movers = white ? (single >> 8) | (twice >> 16) : (single << 8) | (twice << 16);
-    const Bitboard lastStep = RelativeRank7Mask[side];
+    const Bitboard promoting = movers & RelativeRank7Mask[side];
+    // The targets in square order: for White the one-step first, for Black the two-step.
+    const int near = white ? 8 : -16;
+    const int far = white ? 16 : -8;
+    const Bitboard nearTargets = white ? single : twice;
+    const Bitboard farTargets = white ? twice : single;
+    Move* out = list.moves + list.count;
+    Move* const limit = list.moves + MAX_MOVES;
     for (; movers; movers &= movers - 1) {
         const int from = __builtin_ctzll(movers);
-        const int pawn = pos.board[from];
-        if (lastStep & SquareBB[from]) {
+        if (promoting & SquareBB[from]) {
+            list.count = static_cast<uint64_t>(out - list.moves);
             appendQuietPromotions(list, side, from, white ? from + 8 : from - 8, scores);
-        } else if (white) {
-            if (single & SquareBB[from + 8]) appendMove(list, quietMove(scores, from, from + 8, pawn));
-            if (twice & SquareBB[from + 16]) appendMove(list, quietMove(scores, from, from + 16, pawn));
-        } else {
-            if (twice & SquareBB[from - 16]) appendMove(list, quietMove(scores, from, from - 16, pawn));
-            if (single & SquareBB[from - 8]) appendMove(list, quietMove(scores, from, from - 8, pawn));
+            out = list.moves + list.count;
+            continue;
         }
+        if ((nearTargets & SquareBB[from + near]) && out < limit) *out++ = quietMove(scores, from, from + near, pawn);
+        if ((farTargets & SquareBB[from + far]) && out < limit) *out++ = quietMove(scores, from, from + far, pawn);
     }
+    list.count = static_cast<uint64_t>(out - list.moves);
 }
 
 // The quiet moves in generateQuiets' order: pawn pushes, knights, bishops, rooks, queens, king,
