@@ -246,7 +246,8 @@ inline void shiftPiece(Position& pos, UndoRecord& record, int from, int to, int 
     const int color = ColorOf[moved];
     const Key moveKey = PieceSquareKeys[moved][from] ^ PieceSquareKeys[moved][to];
     Key k = oldKey ^ moveKey ^ SideKeys[WHITE] ^ SideKeys[BLACK];
-    if (oldEp != NO_SQUARE) k ^= EnPassantKeys[FileOf[oldEp]];
+    // Squares here are on the board, so file and rank are the low and high three bits.
+    if (oldEp != NO_SQUARE) k ^= EnPassantKeys[oldEp & 7];
     pos.pieceBB[moved] ^= fromTo;
     pos.colorBB[color] ^= fromTo;
     pos.board[from] = NO_PIECE;
@@ -295,9 +296,9 @@ inline void shiftPiece(Position& pos, UndoRecord& record, int from, int to, int 
         pos.pawnKey ^= moveKey;
         fifty = 0;
         // A step from the second to the fourth rank (seventh to fifth for Black).
-        if (us == WHITE ? RankOf[from] == 1 && RankOf[to] == 3 : RankOf[from] == 6 && RankOf[to] == 4) {
+        if (us == WHITE ? (from >> 3) == 1 && (to >> 3) == 3 : (from >> 3) == 6 && (to >> 3) == 4) {
             ep = to;
-            k ^= EnPassantKeys[FileOf[to]];
+            k ^= EnPassantKeys[to & 7];
         }
     }
     pos.epSquare = ep;
@@ -327,7 +328,7 @@ inline void Position::doMove(const Move& move, UndoRecord& record) {
     const bool plain =
         move.promotion == NO_PIECE &&
         (kind == PLAIN_PIECE ||
-         (pawn && !(captured == NO_PIECE && oldEp != NO_SQUARE && FileOf[from] != FileOf[to]))) &&
+         (pawn && !(captured == NO_PIECE && oldEp != NO_SQUARE && ((from ^ to) & 7) != 0))) &&
         !((castleRights[WHITE] | castleRights[BLACK]) && (fromTo & CastlingRights.squares));
     if (!plain) {
         doMoveInFull(move, record);
