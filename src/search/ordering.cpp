@@ -82,15 +82,20 @@ int Search::staticExchange(const Position& pos, const Move& move) const {
         occupied &= ~fromBB;
         attackers &= ~fromBB;
 
-        if ((diagonalSliders | straightSliders) & ~seen) {
-            attackers |= bishopAttacks(t, occupied) & diagonalSliders & ~seen;
-            attackers |= rookAttacks(t, occupied) & straightSliders & ~seen;
-        }
+        // Only a kind with sliders not yet seen can add x-ray attackers.
+        const Bitboard unseenDiagonal = diagonalSliders & ~seen;
+        const Bitboard unseenStraight = straightSliders & ~seen;
+        if (unseenDiagonal) attackers |= bishopAttacks(t, occupied) & unseenDiagonal;
+        if (unseenStraight) attackers |= rookAttacks(t, occupied) & unseenStraight;
 
         if (depth + 2 >= GAIN_ENTRIES) break;
+        // The least valuable attacker of the side to recapture; most sequences end with none.
+        const Bitboard ours = attackers & pos.colorBB[side];
+        if (!ours) break;
+        const Bitboard* own = bb + PieceOf[side][PAWN];  // the side's six piece sets, pawn to king
         int next = NO_SQUARE;
         for (int type = PAWN; type <= KING; ++type) {
-            const Bitboard mine = attackers & bb[PieceOf[side][type]];
+            const Bitboard mine = ours & own[type];
             if (mine) {
                 next = lowestSquare(mine);
                 break;
