@@ -108,13 +108,13 @@ void fillBlocks(Bitboard* const* blocks, const Bitboard* masks, const uint64_t* 
 
 }  // namespace
 
-const Bitboard RookMask[64] = {SQ64(rookMaskOf)};
-const Bitboard BishopMask[64] = {SQ64(bishopMaskOf)};
+constexpr Bitboard RookMask[64] = {SQ64(rookMaskOf)};
+constexpr Bitboard BishopMask[64] = {SQ64(bishopMaskOf)};
 
 // clang-format off
 // a8, b8, c8 and h8 take one index bit fewer than their masks have squares; their multipliers
 // send every pair of occupancies that share an index to the same attack set.
-const int RookShift[64] = {
+constexpr int RookShift[64] = {
     52, 53, 53, 53, 53, 53, 53, 52,  // rank 1
     53, 54, 54, 54, 54, 54, 54, 53,  // rank 2
     53, 54, 54, 54, 54, 54, 54, 53,  // rank 3
@@ -125,7 +125,7 @@ const int RookShift[64] = {
     53, 54, 54, 53, 53, 53, 53, 53,  // rank 8
 };
 
-const int BishopShift[64] = {
+constexpr int BishopShift[64] = {
     58, 59, 59, 59, 59, 59, 59, 58,  // rank 1
     59, 59, 59, 59, 59, 59, 59, 59,  // rank 2
     59, 59, 57, 57, 57, 57, 59, 59,  // rank 3
@@ -136,7 +136,7 @@ const int BishopShift[64] = {
     58, 59, 59, 59, 59, 59, 59, 58,  // rank 8
 };
 
-const uint64_t RookMagic[64] = {
+constexpr uint64_t RookMagic[64] = {
     0x0080001020400080ULL, 0x0040001000200040ULL, 0x0080081000200080ULL, 0x0080040800100080ULL,  // rank 1, a-d
     0x0080020400080080ULL, 0x0080010200040080ULL, 0x0080008001000200ULL, 0x0080002040800100ULL,  // e-h
     0x0000800020400080ULL, 0x0000400020005000ULL, 0x0000801000200080ULL, 0x0000800800100080ULL,  // rank 2, a-d
@@ -155,7 +155,7 @@ const uint64_t RookMagic[64] = {
     0x0001000204080011ULL, 0x0001000204000801ULL, 0x0001000082000401ULL, 0x0001fffaabfad1a2ULL,  // e-h
 };
 
-const uint64_t BishopMagic[64] = {
+constexpr uint64_t BishopMagic[64] = {
     0x0002020202020200ULL, 0x0002020202020000ULL, 0x0004010202000000ULL, 0x0004040080000000ULL,  // rank 1, a-d
     0x0001104000000000ULL, 0x0000821040000000ULL, 0x0000410410400000ULL, 0x0000104104104000ULL,  // e-h
     0x0000040404040400ULL, 0x0000020202020200ULL, 0x0000040102020000ULL, 0x0000040400800000ULL,  // rank 2, a-d
@@ -181,6 +181,13 @@ Bitboard BishopAttacks[5248];
 Bitboard RookAttacks[102400];
 Bitboard* const BishopAttackPtr[64] = {SQ64(BISHOP_BLOCK)};
 Bitboard* const RookAttackPtr[64] = {SQ64(ROOK_BLOCK)};
+
+#define BISHOP_LOOKUP(s) SliderLookup{BishopMask[s], BishopMagic[s], BISHOP_BLOCK(s), BishopShift[s]}
+#define ROOK_LOOKUP(s) SliderLookup{RookMask[s], RookMagic[s], ROOK_BLOCK(s), RookShift[s]}
+const SliderLookup BishopLookup[64] = {SQ64(BISHOP_LOOKUP)};
+const SliderLookup RookLookup[64] = {SQ64(ROOK_LOOKUP)};
+#undef ROOK_LOOKUP
+#undef BISHOP_LOOKUP
 
 Bitboard walkBishopAttacks(int s, Bitboard occupied) { return walk(s, occupied, BishopDirections, true); }
 Bitboard walkRookAttacks(int s, Bitboard occupied) { return walk(s, occupied, RookDirections, true); }

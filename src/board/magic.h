@@ -24,13 +24,26 @@ Bitboard walkBishopAttacks(int s, Bitboard occupied);
 Bitboard walkRookAttacks(int s, Bitboard occupied);
 Bitboard makeOccupancy(const int* squares, int count, uint64_t n);
 
+// One square's mask, multiplier, block start and shift side by side (the values of the tables
+// above), so that a lookup reads a single record.
+struct SliderLookup {
+    Bitboard mask;
+    uint64_t magic;
+    Bitboard* attacks;
+    int shift;
+};
+extern const SliderLookup BishopLookup[64];
+extern const SliderLookup RookLookup[64];
+
 // Never called with NO_SQUARE: the slider tables have 64 entries.
 inline Bitboard bishopAttacks(int s, Bitboard occupied) {
-    return BishopAttackPtr[s][((occupied & BishopMask[s]) * BishopMagic[s]) >> BishopShift[s]];
+    const SliderLookup& e = BishopLookup[s];
+    return e.attacks[((occupied & e.mask) * e.magic) >> e.shift];
 }
 
 inline Bitboard rookAttacks(int s, Bitboard occupied) {
-    return RookAttackPtr[s][((occupied & RookMask[s]) * RookMagic[s]) >> RookShift[s]];
+    const SliderLookup& e = RookLookup[s];
+    return e.attacks[((occupied & e.mask) * e.magic) >> e.shift];
 }
 
 inline Bitboard queenAttacks(int s, Bitboard occupied) {
