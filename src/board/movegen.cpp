@@ -230,6 +230,8 @@ void appendQuiets(const Position& pos, MoveList& list, int side, const Scores& s
     // KingAttacks is empty at NO_SQUARE, so a side without a king appends nothing.
     const int k = pos.kingSquare[side];
     appendQuietTargets(list, k, pos.board[k], KingAttacks[k] & empty, scores);
+    // canCastle's own first tests, here so that a side without rights makes no call.
+    if (pos.castled[side] || !pos.castleRights[side]) return;
     const int kingFrom = side == WHITE ? E1 : E8;
     if (pos.canCastle(side, CASTLE_KING_SIDE))
         appendMove(list, Move{kingFrom, kingFrom + 2, NO_PIECE, castlingScore(scores), MC_CASTLING});
