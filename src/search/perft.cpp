@@ -35,7 +35,9 @@ uint64_t Search::perft(Position& pos, int depth, int ply) {
     pos.inCheck = pos.isAttacked(pos.sideToMove, pos.kingSquare[pos.sideToMove]);
     for (;;) {
         Move* m = nextMove(pos, list, &noneMove, killerPly, depth);
-        if (!hasSquares(*m)) break;
+        // The table move here is the none move, so the picker hands that record out only when
+        // it is exhausted.
+        if (m == &noneMove) break;
         pos.doMove(*m, undo);
         count += depth > 1 ? perft(pos, depth - 1, ply + 1) : 1;
         pos.undoMove(undo);

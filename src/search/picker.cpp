@@ -238,28 +238,21 @@ __attribute__((noinline)) Move* nextMoveStaged(Search& search, Position& pos, Mo
     }
 }
 
-// The quiet stage after its short path picked m and found m not free: m still needs the legality
+}  // namespace
+
+// The quiet stage after the inline path picked m and found m not free: m still needs the legality
 // test, and the rest of the stage, with nothing handed out before, needs no skipping.
-__attribute__((noinline)) Move* nextQuietAfter(Search& search, const Position& pos, MoveList& list, Move* m) {
+Move* Search::nextQuietToTest(const Position& pos, MoveList& list, Move* m) {
     for (;;) {
         if (m->moveClass == MC_CASTLING || pos.isLegal(*m)) return m;
         if (list.current >= list.count) break;
         m = list.pickBest();
     }
     list.stage = STAGE_DONE;
-    return &search.noneMove;
+    return &noneMove;
 }
 
-}  // namespace
-
-Move* Search::nextMove(Position& pos, MoveList& list, Move* tableMove, int ply, int /*depth*/) {
-    // Most requests take the best quiet move of a free piece with nothing handed out before it.
-    // That path makes no call, so it needs few registers; every other case goes on elsewhere.
-    if (list.stage == STAGE_QUIETS && list.current < list.count && !list.handedOut) {
-        Move* m = list.pickBest();
-        if (list.freeMovers & SquareBB[m->from]) return m;
-        return nextQuietAfter(*this, pos, list, m);
-    }
+Move* Search::nextMoveInStages(Position& pos, MoveList& list, Move* tableMove, int ply) {
     if (list.stage == STAGE_QUIETS) return nextQuiet(*this, pos, list, *tableMove, ply);
     return nextMoveStaged(*this, pos, list, tableMove, ply);
 }

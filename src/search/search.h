@@ -94,8 +94,10 @@ public:
     void scoreQuiets(const Position& pos, MoveList& list);
     void scoreEvasions(const Position& pos, MoveList& list);
 
-    // Staged pickers (picker.cpp).
+    // Staged pickers (picker.cpp; the common case of nextMove inline below).
     Move* nextMove(Position& pos, MoveList& list, Move* tableMove, int ply, int depth);
+    Move* nextMoveInStages(Position& pos, MoveList& list, Move* tableMove, int ply);
+    Move* nextQuietToTest(const Position& pos, MoveList& list, Move* m);
     Move* nextQuiescenceMove(Position& pos, MoveList& list, Move* tableMove, int ply, int qdepth);
 
     // Searches.
@@ -125,3 +127,15 @@ extern Search GlobalSearch;
 std::string moveToString(const Move& move);
 // "cp 35" or "mate 3" / "mate -2".
 std::string scoreToString(int score);
+
+// Most requests take the best quiet move of a free piece with nothing handed out before it.
+// Inline, that path costs the search nodes and perft levels no call; every other case goes on in
+// picker.cpp.
+inline Move* Search::nextMove(Position& pos, MoveList& list, Move* tableMove, int ply, int /*depth*/) {
+    if (list.stage == STAGE_QUIETS && list.current < list.count && !list.handedOut) {
+        Move* m = list.pickBest();
+        if (list.freeMovers & SquareBB[m->from]) return m;
+        return nextQuietToTest(pos, list, m);
+    }
+    return nextMoveInStages(pos, list, tableMove, ply);
+}
