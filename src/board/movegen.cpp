@@ -169,6 +169,36 @@ inline void appendQuietPromotions(MoveList& list, int side, int from, int to, co
     appendMove(list, Move{from, to, PieceOf[side][BISHOP], score, MC_PROMOTION});
 }
 
+// The one-step and two-step pushes of pawns that do not promote, pawns by square and each pawn's
+// targets by square: for White the one-step first, for Black the two-step.
+template <bool White, class Scores, class Emit>
+inline void emitPlainPushes(Bitboard movers, Bitboard doubleMovers, int pawn, const Scores& scores, Emit emit) {
+    for (; movers; movers &= movers - 1) {
+        const int from = __builtin_ctzll(movers);
+        const bool twoSteps = (doubleMovers >> from) & 1;
+        if (White) {
+            emit(quietMove(scores, from, from + 8, pawn));
+            if (twoSteps) emit(quietMove(scores, from, from + 16, pawn));
+        } else {
+            if (twoSteps) emit(quietMove(scores, from, from - 16, pawn));
+            emit(quietMove(scores, from, from - 8, pawn));
+        }
+    }
+}
+
+template <bool White, class Scores>
+inline void appendPlainPushes(MoveList& list, Bitboard movers, Bitboard doubleMovers, int pawn, const Scores& scores) {
+    // At most two pushes for each of at most 64 pawns: below that much room, no push needs the
+    // capacity test.
+    if (list.count <= static_cast<uint64_t>(MAX_MOVES - 128)) {
+        Move* out = list.moves + list.count;
+        emitPlainPushes<White>(movers, doubleMovers, pawn, scores, [&out](const Move& m) { *out++ = m; });
+        list.count = static_cast<uint64_t>(out - list.moves);
+    } else {
+        emitPlainPushes<White>(movers, doubleMovers, pawn, scores, [&list](const Move& m) { appendMove(list, m); });
+    }
+}
+
 // generatePawnPushes for all of the side's pawns onto every empty square, with the push sets
 // of all pawns formed at once. The order stays that of the pawn loop: pawns by square, each
 // pawn's targets by square.
@@ -181,27 +211,23 @@ void appendAllPawnPushes(const Position& pos, MoveList& list, int side, Bitboard
     const bool white = side == WHITE;
     const Bitboard single = (white ? pawns << 8 : pawns >> 8) & empty;
     const Bitboard twice = (white ? (single & RANK_3) << 8 : (single & RANK_6) >> 8) & empty;
-    Bitboard movers = white ? (single >> 8) | (twice >> 16) : (single << 8) | (twice << 16);
+    // A pawn that can step twice can step once, so the one-step pushes name every pawn that moves.
+    const Bitboard movers = white ? single >> 8 : single << 8;
+    const Bitboard doubleMovers = white ? twice >> 16 : twice << 16;
     const Bitboard promoting = movers & RelativeRank7Mask[side];
-    // The targets in square order: for White the one-step first, for Black the two-step.
-    const int near = white ? 8 : -16;
-    const int far = white ? 16 : -8;
-    const Bitboard nearTargets = white ? single : twice;
-    const Bitboard farTargets = white ? twice : single;
-    Move* out = list.moves + list.count;
-    Move* const limit = list.moves + MAX_MOVES;
-    for (; movers; movers &= movers - 1) {
-        const int from = __builtin_ctzll(movers);
-        if (promoting & SquareBB[from]) {
-            list.count = static_cast<uint64_t>(out - list.moves);
-            appendQuietPromotions(list, side, from, white ? from + 8 : from - 8, scores);
-            out = list.moves + list.count;
-            continue;
-        }
-        if ((nearTargets & SquareBB[from + near]) && out < limit) *out++ = quietMove(scores, from, from + near, pawn);
-        if ((farTargets & SquareBB[from + far]) && out < limit) *out++ = quietMove(scores, from, from + far, pawn);
+    const Bitboard plain = movers & ~promoting;
+    // Promoting pawns stand on the last rank before the end: above every other White pawn that
+    // moves, below every other Black one.
+    if (white) {
+        appendPlainPushes<true>(list, plain, doubleMovers, pawn, scores);
     }
-    list.count = static_cast<uint64_t>(out - list.moves);
+    for (Bitboard b = promoting; b; b &= b - 1) {
+        const int from = __builtin_ctzll(b);
+        appendQuietPromotions(list, side, from, white ? from + 8 : from - 8, scores);
+    }
+    if (!white) {
+        appendPlainPushes<false>(list, plain, doubleMovers, pawn, scores);
+    }
 }
 
 // The quiet moves in generateQuiets' order: pawn pushes, knights, bishops, rooks, queens, king,

@@ -1,6 +1,7 @@
 // Generation order and contents by kind: the order breaks ordering ties, so it is checked exactly.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "board/movelist.h"
 #include "board/position.h"
 #include "board/tables.h"
+#include "support/test_scale.h"
 
 namespace {
 
@@ -67,6 +69,45 @@ TEST(GenerateQuiets, StartPositionOrderForBothColours) {
         "a7a5", "a7a6", "b7b5", "b7b6", "c7c5", "c7c6", "d7d5", "d7d6", "e7e5", "e7e6",
         "f7f5", "f7f6", "g7g5", "g7g6", "h7h5", "h7h6", "b8a6", "b8c6", "g8f6", "g8h6"};
     EXPECT_EQ(texts(black), blackExpected);
+}
+
+// The quiet generator forms the pawn pushes of all pawns at once; it must still append exactly
+// what the kind generators append when called one after another, pawn by pawn.
+TEST(GenerateQuiets, EqualsTheKindGeneratorsInTheirOrder) {
+    const char* const fens[] = {
+        Start,
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        // Promotions and two-step pushes for both colours at once.
+        "4k3/PP1P1PP1/8/8/8/8/pp1p1pp1/4K3 b - - 0 1",
+        "4k3/pPpPpPp1/8/8/8/8/PpPpPpP1/4K3 w - - 0 1",
+    };
+    std::mt19937 rng(4242);
+    for (const char* fen : fens) {
+        for (int game = 0; game < scaled(20, 4); ++game) {
+            Position pos = fromFen(fen);
+            for (int ply = 0; ply < 40; ++ply) {
+                const int side = pos.sideToMove;
+                const Bitboard empty = ~pos.occupied();
+                MoveList byKind;
+                pos.generatePawnPushes(byKind, side, empty, pos.pieceBB[PieceOf[side][PAWN]]);
+                pos.generateKnightMoves(byKind, side, empty, pos.pieceBB[PieceOf[side][KNIGHT]]);
+                pos.generateBishopMoves(byKind, side, empty, pos.pieceBB[PieceOf[side][BISHOP]]);
+                pos.generateRookMoves(byKind, side, empty, pos.pieceBB[PieceOf[side][ROOK]]);
+                pos.generateQueenMoves(byKind, side, empty);
+                pos.generateKingMoves(byKind, side, empty);
+                pos.generateCastling(byKind, side);
+                MoveList quiets;
+                pos.generateQuiets(quiets, side);
+                ASSERT_EQ(texts(quiets), texts(byKind)) << fen << " ply " << ply;
+                ASSERT_EQ(classes(quiets), classes(byKind)) << fen << " ply " << ply;
+
+                pos.generatePawnCaptures(quiets, side, pos.colorBB[side ^ 1]);
+                if (quiets.count == 0) break;
+                UndoRecord undo;
+                pos.doMove(quiets.moves[rng() % quiets.count], undo);
+            }
+        }
+    }
 }
 
 TEST(GenerateQuiets, KindsInOrderThenCastling) {
