@@ -159,11 +159,6 @@ void Position::doMoveInFull(const Move& move, UndoRecord& record) {
 void Position::undoMoveInFull(const UndoRecord& record) {
     removePiece(board[record.to], record.to);
     putPiece(record.movedPiece, record.from);
-    fiftyMoveCounter = record.fiftyMoveCounter;
-    inCheck = record.inCheck;
-    phase = record.phase;
-    if (record.wasCapture) putPiece(record.capturedPiece, record.captureSquare);
-
     if (record.whiteCastledKingSide) {
         removePiece(WHITE_ROOK, F1);
         putPiece(WHITE_ROOK, H1);
@@ -181,14 +176,7 @@ void Position::undoMoveInFull(const UndoRecord& record) {
         putPiece(BLACK_ROOK, A8);
         castled[BLACK] = false;
     }
-
-    castleRights[WHITE] = record.castleRights[WHITE];
-    castleRights[BLACK] = record.castleRights[BLACK];
-    pawnKey = record.pawnKey;
-    key = record.key;
-    epSquare = record.epSquare;
-    sideToMove ^= 1;
-    --ply;
+    restoreFromRecord(record);
 }
 
 void Position::doNullMove(UndoRecord& record) {

@@ -95,6 +95,7 @@ public:
     void undoMove(const UndoRecord& record);
     void doMoveInFull(const Move& move, UndoRecord& record);
     void undoMoveInFull(const UndoRecord& record);
+    void restoreFromRecord(const UndoRecord& record);
     void doNullMove(UndoRecord& record);
     void undoNullMove(const UndoRecord& record);
 
@@ -337,6 +338,22 @@ inline void Position::doMove(const Move& move, UndoRecord& record) {
     shiftPiece<false>(*this, record, from, to, moved, captured, us, oldEp, pawn, toBB, fromTo);
 }
 
+// What both unmaking paths put back once the moved pieces stand where they stood: the captured
+// piece, the counters, rights and keys, the side and the ply.
+inline void Position::restoreFromRecord(const UndoRecord& record) {
+    fiftyMoveCounter = record.fiftyMoveCounter;
+    inCheck = record.inCheck;
+    phase = record.phase;
+    if (record.wasCapture) putPiece(record.capturedPiece, record.captureSquare);
+    castleRights[WHITE] = record.castleRights[WHITE];
+    castleRights[BLACK] = record.castleRights[BLACK];
+    pawnKey = record.pawnKey;
+    key = record.key;
+    epSquare = record.epSquare;
+    sideToMove ^= 1;
+    --ply;
+}
+
 // Any move but a promotion or a king's, whichever path made it: the moved piece goes back from
 // `to` to `from`, which leaves the counts and material as they are.
 inline void Position::undoMove(const UndoRecord& record) {
@@ -356,15 +373,5 @@ inline void Position::undoMove(const UndoRecord& record) {
     board[to] = NO_PIECE;
     board[from] = moved;
     psqScore[color] += PsqPacked[moved][from] - PsqPacked[moved][to];
-    fiftyMoveCounter = record.fiftyMoveCounter;
-    inCheck = record.inCheck;
-    phase = record.phase;
-    if (record.wasCapture) putPiece(record.capturedPiece, record.captureSquare);
-    castleRights[WHITE] = record.castleRights[WHITE];
-    castleRights[BLACK] = record.castleRights[BLACK];
-    pawnKey = record.pawnKey;
-    key = record.key;
-    epSquare = record.epSquare;
-    sideToMove ^= 1;
-    --ply;
+    restoreFromRecord(record);
 }

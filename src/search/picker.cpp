@@ -162,6 +162,23 @@ __attribute__((noinline)) Move* nextQuiet(Search& search, const Position& pos, M
     return &search.noneMove;
 }
 
+// Stages 1 and 2 of both pickers: every evasion scored, then the legal ones best first.
+void generateScoredEvasions(Search& search, const Position& pos, MoveList& list) {
+    pos.generateEvasions(list, pos.sideToMove);
+    search.scoreEvasions(pos, list);
+    list.stage = STAGE_EVASIONS;
+}
+
+Move* nextEvasion(Search& search, const Position& pos, MoveList& list, const Move& tableMove) {
+    while (list.current < list.count) {
+        Move* m = list.pickBest();
+        if (tableMoveHandedOut(list, *m, tableMove)) continue;
+        if (pos.isLegal(*m)) return m;
+    }
+    list.stage = STAGE_DONE;
+    return &search.noneMove;
+}
+
 // Every stage but the quiet one.
 __attribute__((noinline)) Move* nextMoveStaged(Search& search, Position& pos, MoveList& list, Move* tableMove,
                                                int ply) {
@@ -176,19 +193,11 @@ __attribute__((noinline)) Move* nextMoveStaged(Search& search, Position& pos, Mo
                 break;
 
             case STAGE_GENERATE_EVASIONS:
-                pos.generateEvasions(list, pos.sideToMove);
-                search.scoreEvasions(pos, list);
-                list.stage = STAGE_EVASIONS;
+                generateScoredEvasions(search, pos, list);
                 break;
 
             case STAGE_EVASIONS:
-                while (list.current < list.count) {
-                    Move* m = list.pickBest();
-                    if (tableMoveHandedOut(list, *m, *tableMove)) continue;
-                    if (pos.isLegal(*m)) return m;
-                }
-                list.stage = STAGE_DONE;
-                return &search.noneMove;
+                return nextEvasion(search, pos, list, *tableMove);
 
             case STAGE_GENERATE_CAPTURES:
                 list.freeMovers = pos.freeMovers();
@@ -270,19 +279,11 @@ Move* Search::nextQuiescenceMove(Position& pos, MoveList& list, Move* tableMove,
                 break;
 
             case STAGE_GENERATE_EVASIONS:
-                pos.generateEvasions(list, pos.sideToMove);
-                scoreEvasions(pos, list);
-                list.stage = STAGE_EVASIONS;
+                generateScoredEvasions(*this, pos, list);
                 break;
 
             case STAGE_EVASIONS:
-                while (list.current < list.count) {
-                    Move* m = list.pickBest();
-                    if (tableMoveHandedOut(list, *m, *tableMove)) continue;
-                    if (pos.isLegal(*m)) return m;
-                }
-                list.stage = STAGE_DONE;
-                return &noneMove;
+                return nextEvasion(*this, pos, list, *tableMove);
 
             case STAGE_GENERATE_CAPTURES:
                 list.freeMovers = pos.freeMovers();
