@@ -24,10 +24,14 @@ public:
     // The pieces whose moves the staged picker may hand out without the legality test
     // (Position::freeMovers, taken when it generates captures).
     Bitboard freeMovers;
+    // Entries still waiting that score as much as the last one pickBestSettled handed out: bit k
+    // stands for the entry at tieBase + k. Only that method reads them.
+    uint32_t tieMask;
+    uint64_t tieBase;
 
     // Only the counters are reset: entries at or beyond count are never read as moves, and
     // writing every slot would cost each node several kilobytes of stores.
-    MoveList() : count(0), current(0), savedCurrent(0), stage(0), handedOut(0), freeMovers(0) {}
+    MoveList() : count(0), current(0), savedCurrent(0), stage(0), handedOut(0), freeMovers(0), tieMask(0), tieBase(0) {}
     virtual ~MoveList() {}
 
     // Refuses further moves at the capacity instead of writing past the end.
@@ -41,13 +45,21 @@ public:
 
     // Hands out the best-scored remaining entry (the earliest on ties); precondition current < count.
     Move* pickBest();
+    // pickBest for a list whose waiting entries keep their scores from one call to the next, as in
+    // the quiet stage: entries that tie with the one a scan finds are handed out after it without
+    // scanning again. Whoever appends or rescores entries, or hands one out with pickBest, clears
+    // tieMask first.
+    Move* pickBestSettled();
+
+private:
+    // The earliest entry with the highest score in [first, end).
+    static Move* findBest(Move* first, Move* end);
+    // Puts the chosen entry at current and hands it out.
+    Move* handOut(Move* best);
 };
 
 // Every node hands out its moves through this scan, so it is inline and reads only the scores.
-inline Move* MoveList::pickBest() {
-    assert(current < count);
-    Move* const first = &moves[current];
-    Move* const end = &moves[count];
+inline Move* MoveList::findBest(Move* first, Move* end) {
     Move* best = first;
     int bestScore = first->score;
     Move* m = first + 1;
@@ -82,6 +94,11 @@ inline Move* MoveList::pickBest() {
                : bestGroup[2].score == bestScore ? bestGroup + 2
                                                  : bestGroup + 3;
     }
+    return best;
+}
+
+inline Move* MoveList::handOut(Move* best) {
+    Move* const first = &moves[current];
     if (best != first) {
         // Whole records, copied as bytes: the compiler then moves them in two wide pieces.
         Move t;
@@ -91,4 +108,33 @@ inline Move* MoveList::pickBest() {
     }
     ++current;
     return first;
+}
+
+inline Move* MoveList::pickBest() {
+    assert(current < count);
+    return handOut(findBest(&moves[current], &moves[count]));
+}
+
+// Once a scan has found the best entry, every later entry with the same score is best in turn:
+// the entries before it score less, and each entry moved out of the way when one is handed out
+// is the front entry, which does not tie (it would have been found first). So the ties are
+// handed out in their order without another scan. Only the 32 entries after the one found are
+// noted; ties beyond them are found by the next scan.
+inline Move* MoveList::pickBestSettled() {
+    assert(current < count);
+    if (tieMask) {
+        Move* const best = &moves[tieBase + __builtin_ctz(tieMask)];
+        tieMask &= tieMask - 1;
+        return handOut(best);
+    }
+    Move* const end = &moves[count];
+    Move* const best = findBest(&moves[current], end);
+    const int top = best->score;
+    const Move* const stop = end - best > 32 ? best + 33 : end;
+    uint32_t ties = 0;
+    uint32_t bit = 1;
+    for (const Move* m = best + 1; m < stop; ++m, bit <<= 1) ties |= m->score == top ? bit : 0;
+    tieMask = ties;
+    tieBase = static_cast<uint64_t>(best + 1 - moves);
+    return handOut(best);
 }

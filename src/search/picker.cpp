@@ -149,6 +149,9 @@ inline bool killerUsable(const Position& pos, const Move& killer, const Move& ta
 // the other stages so that this loop runs without their register load.
 __attribute__((noinline)) Move* nextQuiet(Search& search, const Position& pos, MoveList& list, const Move& tableMove,
                                           int ply) {
+    // A node whose killers were handed out picks here throughout; any other comes here for its
+    // first quiet move only, before the short path's first settled pick.
+    list.tieMask = 0;
     while (list.current < list.count) {
         Move* m = list.pickBest();
         if (list.handedOut) {
@@ -163,13 +166,13 @@ __attribute__((noinline)) Move* nextQuiet(Search& search, const Position& pos, M
 }
 
 // Stages 1 and 2 of both pickers: every evasion scored, then the legal ones best first.
-void generateScoredEvasions(Search& search, const Position& pos, MoveList& list) {
+inline void generateScoredEvasions(Search& search, const Position& pos, MoveList& list) {
     pos.generateEvasions(list, pos.sideToMove);
     search.scoreEvasions(pos, list);
     list.stage = STAGE_EVASIONS;
 }
 
-Move* nextEvasion(Search& search, const Position& pos, MoveList& list, const Move& tableMove) {
+inline Move* nextEvasion(Search& search, const Position& pos, MoveList& list, const Move& tableMove) {
     while (list.current < list.count) {
         Move* m = list.pickBest();
         if (tableMoveHandedOut(list, *m, tableMove)) continue;
@@ -255,7 +258,7 @@ Move* Search::nextQuietToTest(const Position& pos, MoveList& list, Move* m) {
     for (;;) {
         if (m->moveClass == MC_CASTLING || pos.isLegal(*m)) return m;
         if (list.current >= list.count) break;
-        m = list.pickBest();
+        m = list.pickBestSettled();
     }
     list.stage = STAGE_DONE;
     return &noneMove;

@@ -133,7 +133,7 @@ std::string scoreToString(int score);
 // picker.cpp.
 inline Move* Search::nextMove(Position& pos, MoveList& list, Move* tableMove, int ply, int /*depth*/) {
     if (list.stage == STAGE_QUIETS && list.current < list.count && !list.handedOut) {
-        Move* m = list.pickBest();
+        Move* m = list.pickBestSettled();
         if (list.freeMovers & SquareBB[m->from]) return m;
         return nextQuietToTest(pos, list, m);
     }

@@ -1,6 +1,7 @@
 // Move list: capacity, the stable root sorts with their paired counts, and the selection step.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "board/movelist.h"
@@ -167,6 +168,47 @@ TEST(MoveListPick, LastEntryIsHandedOutAsItIs) {
     EXPECT_EQ(m, &list.moves[1]);
     EXPECT_EQ(m->from, 1);
     EXPECT_EQ(list.current, 2u);
+}
+
+// The selection step as the list's contract states it, kept naive on purpose.
+void referencePick(std::vector<Move>& moves, size_t& current) {
+    size_t best = current;
+    for (size_t j = current + 1; j < moves.size(); ++j)
+        if (moves[j].score > moves[best].score) best = j;
+    std::swap(moves[current], moves[best]);
+    ++current;
+}
+
+// Both selection steps must hand out the same entries as the plain selection sort, swap for swap,
+// however many entries tie: the settled one skips scans over runs of equal scores (also runs
+// longer than the 32 entries it notes at once).
+TEST(MoveListPick, BothStepsFollowThePlainSelectionSwapForSwap) {
+    std::mt19937 rng(777);
+    for (int round = 0; round < 3000; ++round) {
+        const int n = 1 + static_cast<int>(rng() % 120);
+        // Few distinct scores make long runs of ties; a wide range makes almost none.
+        const int spread = round % 3 == 0 ? 1 : round % 3 == 1 ? 4 : 100000;
+        std::vector<int> scores(n);
+        for (int& v : scores) v = static_cast<int>(rng() % spread) - spread / 2;
+        MoveList plain = listWithScores(scores);
+        MoveList settled = listWithScores(scores);
+        std::vector<Move> reference(plain.moves, plain.moves + n);
+        size_t current = rng() % n;
+        plain.current = settled.current = current;
+        while (current < reference.size()) {
+            referencePick(reference, current);
+            Move* a = plain.pickBest();
+            Move* b = settled.pickBestSettled();
+            ASSERT_EQ(a, &plain.moves[current - 1]);
+            ASSERT_EQ(b, &settled.moves[current - 1]);
+            for (int k = 0; k < n; ++k) {
+                ASSERT_EQ(plain.moves[k].from, reference[k].from) << "round " << round << " entry " << k;
+                ASSERT_EQ(settled.moves[k].from, reference[k].from) << "round " << round << " entry " << k;
+            }
+        }
+        EXPECT_EQ(plain.current, current);
+        EXPECT_EQ(settled.current, current);
+    }
 }
 
 }  // namespace
