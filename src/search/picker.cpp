@@ -149,8 +149,8 @@ inline bool killerUsable(const Position& pos, const Move& killer, const Move& ta
 // the other stages so that this loop runs without their register load.
 __attribute__((noinline)) Move* nextQuiet(Search& search, const Position& pos, MoveList& list, const Move& tableMove,
                                           int ply) {
-    // A node whose killers were handed out picks here throughout; any other comes here for its
-    // first quiet move only, before the short path's first settled pick.
+    // A node that handed out its table move or a killer picks here throughout; any other comes
+    // here for its first quiet move only, before the short path's first settled pick.
     list.tieMask = 0;
     while (list.current < list.count) {
         Move* m = list.pickBest();
