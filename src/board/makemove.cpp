@@ -39,21 +39,7 @@ void Position::doMoveInFull(const Move& move, UndoRecord& record) {
         return;
     }
 
-    record.whiteCastledKingSide = false;
-    record.whiteCastledQueenSide = false;
-    record.blackCastledKingSide = false;
-    record.blackCastledQueenSide = false;
-    record.key = pos.key;
-    record.pawnKey = pos.pawnKey;
-    record.castleRights[WHITE] = pos.castleRights[WHITE];
-    record.castleRights[BLACK] = pos.castleRights[BLACK];
-    record.epSquare = oldEp;
-    record.movedPiece = moved;
-    record.from = from;
-    record.to = to;
-    record.fiftyMoveCounter = pos.fiftyMoveCounter;
-    record.phase = pos.phase;
-    record.inCheck = pos.inCheck;
+    saveForUndo(pos, record, from, to, moved, oldEp);
 
     const bool movedPawn = PieceTypeOf[moved] == PAWN;
     Key k = pos.key ^ PieceSquareKeys[moved][from];

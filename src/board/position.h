@@ -214,35 +214,46 @@ constexpr PlainMoveTable makePlainMoveTable() {
 }
 constexpr PlainMoveTable PlainMoves = makePlainMoveTable();
 
-// Makes a move that only shifts its piece and perhaps takes an opposing one on its target. The
-// inline path uses it without KingsAndRights for piece and pawn moves that end no castling right;
-// the full path with it for king steps and moves that may end rights.
-template <bool KingsAndRights>
-inline void shiftPiece(Position& pos, UndoRecord& record, int from, int to, int moved, int captured, int us,
-                       int oldEp, bool pawn, Bitboard toBB, Bitboard fromTo) {
-    // Everything is read before the record is written: the compiler cannot know that the
-    // record lies outside the position, so every store to it would force the reads again.
-    const Key oldKey = pos.key;
-    const Key oldPawnKey = pos.pawnKey;
-    const int oldFifty = pos.fiftyMoveCounter;
+// What every making path saves for unmaking before it changes anything. The fields the making
+// goes on to use are read before the record is written: the compiler cannot know that the record
+// lies outside the position, so every store to it would force those reads again. The castling
+// and promotion flags start false; the full path sets them when the move castles or promotes.
+inline void saveForUndo(const Position& pos, UndoRecord& record, int from, int to, int moved, int oldEp) {
+    const Key key = pos.key;
+    const Key pawnKey = pos.pawnKey;
     const int whiteRights = pos.castleRights[WHITE];
     const int blackRights = pos.castleRights[BLACK];
+    const int fifty = pos.fiftyMoveCounter;
     record.whiteCastledKingSide = false;
     record.whiteCastledQueenSide = false;
     record.blackCastledKingSide = false;
     record.blackCastledQueenSide = false;
     record.wasPromotion = false;
-    record.key = oldKey;
-    record.pawnKey = oldPawnKey;
+    record.key = key;
+    record.pawnKey = pawnKey;
     record.castleRights[WHITE] = whiteRights;
     record.castleRights[BLACK] = blackRights;
     record.epSquare = oldEp;
     record.movedPiece = moved;
     record.from = from;
     record.to = to;
-    record.fiftyMoveCounter = oldFifty;
+    record.fiftyMoveCounter = fifty;
     record.phase = pos.phase;
     record.inCheck = pos.inCheck;
+}
+
+// Makes a move that only shifts its piece and perhaps takes an opposing one on its target. The
+// inline path uses it without KingsAndRights for piece and pawn moves that end no castling right;
+// the full path with it for king steps and moves that may end rights.
+template <bool KingsAndRights>
+inline void shiftPiece(Position& pos, UndoRecord& record, int from, int to, int moved, int captured, int us,
+                       int oldEp, bool pawn, Bitboard toBB, Bitboard fromTo) {
+    // Read before the record is written, like everything the record takes.
+    const Key oldKey = pos.key;
+    const int oldFifty = pos.fiftyMoveCounter;
+    const int whiteRights = pos.castleRights[WHITE];
+    const int blackRights = pos.castleRights[BLACK];
+    saveForUndo(pos, record, from, to, moved, oldEp);
 
     const int color = ColorOf[moved];
     const Key moveKey = PieceSquareKeys[moved][from] ^ PieceSquareKeys[moved][to];
