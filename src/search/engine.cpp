@@ -58,11 +58,13 @@ void EngineThread::workerLoop() {
         if (quit) return;
         goPending = false;
         {
-            Position searchPosition(position);
+            Position searchPosition(requestPosition);
             // The clock starts here, under the mutex, so that a "ponderhit" racing the hand-over
             // sees either the hand-over's clock or this one, never half of each.
-            GlobalSearch.startMs = GlobalSearch.nowMs();
-            GlobalSearch.deadline = deadlineFrom(processorMicros(), GlobalSearch.allocatedMs);
+            const int64_t startMicros = processorMicros();
+            GlobalSearch.startMs = startMicros / 1000;
+            GlobalSearch.deadline = deadlineFrom(startMicros, GlobalSearch.allocatedMs);
+            GlobalSearch.floorDeadline = startMicros + GlobalSearch.firstIterationFloorMs * 1000;
             lock.unlock();
             GlobalSearch.startSearch(searchPosition);
         }
@@ -78,6 +80,8 @@ void EngineThread::signalGo() {
         waitUntilIdle();
     }
     std::lock_guard<std::mutex> lock(EngineMutex);
+    // A "position" that follows at once must not change what this request searches.
+    requestPosition = position;
     if (table != nullptr) {
         ++table->generation;
         table->stores = 0;
@@ -94,6 +98,7 @@ void EngineThread::signalGo() {
             GlobalSearch.depthLimited = false;
             GlobalSearch.maxDepth = MAX_SEARCH_DEPTH;
             GlobalSearch.allocatedMs = allocateTime();
+            GlobalSearch.firstIterationFloorMs = firstIterationFloorMs();
             break;
         case MODE_INFINITE:
             GlobalSearch.depthLimited = false;

@@ -57,6 +57,9 @@ public:
     int64_t moveTime = 0;
     bool ponder = false;
     TranspositionTable* table = nullptr;
+    // The game position as it stood when the last request was handed over: that request
+    // searches it, and a "ponderhit" budgets for it, whatever "position" has set since.
+    Position requestPosition;
 
     static EngineThread& instance();
 
@@ -79,6 +82,9 @@ public:
     // Time control (timecontrol.cpp). allocateTime reads the request and the game position:
     // call it under EngineMutex (signalGo and ponderHit do).
     int64_t allocateTime() const;
+    // The time every timed search may take to score its root moves, however small its budget:
+    // never more than the clock holds.
+    int64_t firstIterationFloorMs() const;
     void ponderHit();
 
     // An infinite or ponder search whose iterations end on their own holds its final lines
@@ -90,6 +96,7 @@ public:
 private:
     EngineThread();
     void startWorker();
+    int64_t budgetFor(const Position& pos) const;
 
     pthread_t worker{};
     bool workerStarted = false;

@@ -86,6 +86,9 @@ bool stopAfterIteration(DeepeningRecords& records, int depth, const Move& best, 
 
 namespace {
 
+// Below every score a quiescence search can give: a root move the stopped ordering never reached.
+constexpr int UNSCORED_ROOT_MOVE = -MATE_SCORE - 1;
+
 void clearLine(PvLine& line) {
     line.length = 0;
     for (Move& m : line.moves) m = NoMove;
@@ -133,7 +136,6 @@ int Search::think(Position& pos) {
     Move ponderMove = NoMove;
     DeepeningRecords records;
     int reportDepth = 0;
-    deadlineArmed = false;
 
     // Root moves: every pseudo-legal move, then only those that leave the king safe.
     rootMoves.count = 0;
@@ -168,18 +170,24 @@ int Search::think(Position& pos) {
     }
 
     // First ordering: a quiescence search after each move; the class decides later which
-    // root and PV moves may be reduced.
+    // root and PV moves may be reduced. Once the search is stopped (its clock holds here too),
+    // the moves not yet scored rank below every scored one, so the best scored move leads.
+    bool stopped = false;
     for (uint64_t i = 0; i < rootMoves.count; ++i) {
         Move& m = rootMoves.moves[i];
         const bool capture = pos.board[m.to] != NO_PIECE || isEnPassant(pos, m);
         const int exchange = capture ? staticExchange(pos, m) : 0;
-        UndoRecord undo;
-        pos.doMove(m, undo);
-        pos.inCheck = sideToMoveInCheck(pos);
-        m.score = -qsearch(pos, NodeContext{false, m, false}, -MATE_SCORE, MATE_SCORE, 0, 0, true);
+        if (!stopped) {
+            UndoRecord undo;
+            pos.doMove(m, undo);
+            pos.inCheck = sideToMoveInCheck(pos);
+            m.score = -qsearch(pos, NodeContext{false, m, false}, -MATE_SCORE, MATE_SCORE, 0, 0, true);
+            pos.undoMove(undo);
+            stopped = shouldStop();
+        }
+        if (stopped) m.score = UNSCORED_ROOT_MOVE;
         if (m.moveClass == MC_UNSCORED)
             m.moveClass = capture ? (exchange >= 0 ? MC_GOOD_CAPTURE : MC_LOSING_CAPTURE) : MC_QUIET;
-        pos.undoMove(undo);
     }
     rootMoves.sortByScore();
 
@@ -213,14 +221,14 @@ int Search::think(Position& pos) {
         ponderMove = line.moves[1];
         bestLine = line;
         records.scores[depth] = v;
-        deadlineArmed = true;
+        floorDeadline = INT64_MIN;
 
         if (depthLimited || noTimeLimit) continue;
         if (stopAfterIteration(records, depth, bestMove, rootMoves.count, rootNodeCounts[0], nodes, allocatedMs))
             break;
     }
 
-    deadlineArmed = true;
+    floorDeadline = INT64_MIN;
 
     // No iteration gave a move: play the best of the first ordering.
     if (!hasSquares(bestMove) && rootMoves.count > 0) {

@@ -51,8 +51,10 @@ int Search::searchRoot(Position& pos, const NodeContext& context, int& alpha, in
         rootMoves.current = 0;
         int moveNumber = 0;
         bool raised = false;
+        bool passOver = false;
+        bool stopped = false;
 
-        while (rootMoves.current < rootMoves.count) {
+        while (!passOver && rootMoves.current < rootMoves.count) {
             const uint64_t index = rootMoves.current++;
             Move& m = rootMoves.moves[index];
             ++moveNumber;
@@ -93,17 +95,21 @@ int Search::searchRoot(Position& pos, const NodeContext& context, int& alpha, in
                 rootNodeCounts[index] += nodes - nodesBefore;
 
                 // Once the search has been stopped, the children's scores are no results: the
-                // pass only runs out, and nothing of it is reported.
-                const bool stopped = shouldStop();
+                // pass ends here, and nothing of it is reported. Only a pass in which nothing
+                // stands yet takes the move it was searching, so that a first iteration cut
+                // short still has a move.
+                stopped = shouldStop();
+                passOver = stopped;
+                if (stopped && raised) break;
                 if (s >= b) {
                     // Fail high: report it as a lower bound, widen beta and search the move
-                    // again. A beta that cannot widen any more accepts the score as it is.
+                    // again. A beta that cannot widen any more ends the pass with this move.
                     if (!reSearch) lineBeforeFailHigh = pv;
                     m.score = s;
                     setPvRoot(*this, pos, pv, m);
                     if (!stopped) printInfo(pv, s, nowMs() - startMs, hashFullPermille(*engine), depth, selDepth, a, b);
                     const int newBeta = widened(b, aspirationDelta, failHighs, +1);
-                    if (newBeta > b) {
+                    if (newBeta > b && !stopped) {
                         ++failHighs;
                         b = newBeta;
                         beta = b;
@@ -112,6 +118,7 @@ int Search::searchRoot(Position& pos, const NodeContext& context, int& alpha, in
                     }
                     a = s;
                     raised = true;
+                    passOver = true;
                 } else if (s > a) {
                     // New best move inside the window.
                     m.score = s;
@@ -130,7 +137,7 @@ int Search::searchRoot(Position& pos, const NodeContext& context, int& alpha, in
         }
 
         // Progress: the pass is over.
-        if (printOutput && nowMs() > startMs + 1500 && !shouldStop())
+        if (printOutput && nowMs() > startMs + 1500 && !stopped)
             writeLine("info depth " + std::to_string(depth) + " seldepth " + std::to_string(selDepth) + " nodes " +
                       std::to_string(nodes));
 
@@ -141,7 +148,7 @@ int Search::searchRoot(Position& pos, const NodeContext& context, int& alpha, in
             return rootInCheck ? ply - MATE_SCORE : 0;
         }
 
-        if (!raised) {
+        if (!raised && !stopped) {
             // Fail low: lower alpha and make a new pass. An alpha that cannot fall any more
             // accepts the pass: the first move stands with the score at the limit.
             const int newAlpha = widened(a, aspirationDelta, failLows, -1);

@@ -11,6 +11,7 @@
 #include "board/position.h"
 #include "board/types.h"
 #include "eval/evaluator.h"
+#include "search/timecontrol.h"
 
 class EngineThread;
 
@@ -77,9 +78,10 @@ public:
     int selDepth = 0;
     int aspirationDelta = 0;
     uint64_t timeCheckMask = 4095;
-    // The deadline ends a search only once its first iteration has been accepted, so that even a
-    // budget already spent plays a move that was searched, not the first one generated.
-    bool deadlineArmed = true;
+    // Until the first iteration is accepted the clock stops the search only past this floor as
+    // well, so that even a budget already spent plays a searched move. Set at the hand-over.
+    int64_t firstIterationFloorMs = FIRST_ITERATION_FLOOR_MS;
+    int64_t floorDeadline = INT64_MIN;  // processor-clock microseconds
 
     Search();
     virtual ~Search() {}

@@ -47,6 +47,9 @@ constexpr int64_t DEFAULT_DIVISOR = 30;
 // time × 95 / 100 with truncation, without forming the product.
 int64_t ninetyFivePercent(int64_t time) { return time / 100 * 95 + time % 100 * 95 / 100; }
 
+// What a search may spend of the clock at most.
+int64_t clockWithReserve(int64_t time) { return time > 0 ? ninetyFivePercent(time) : 0; }
+
 }  // namespace
 
 int64_t processorMicros() {
@@ -65,33 +68,51 @@ bool Search::shouldStop() {
     const EngineThread* owner = engine;
     if (depthLimited || noTimeLimit) return owner != nullptr && owner->stopRequested;
     if ((nodes & timeCheckMask) != 0) return owner != nullptr && owner->stopRequested;
-    if (deadlineArmed && processorMicros() >= deadline) return true;
+    const int64_t now = processorMicros();
+    if (now >= deadline && now >= floorDeadline) return true;
     return owner != nullptr && owner->stopRequested;
 }
 
-int64_t EngineThread::allocateTime() const {
+int64_t EngineThread::allocateTime() const { return budgetFor(position); }
+
+int64_t EngineThread::budgetFor(const Position& pos) const {
     if (mode == MODE_MOVE_TIME) return moveTime;
-    const bool black = position.sideToMove == BLACK;
+    const bool black = pos.sideToMove == BLACK;
     const int64_t time = black ? blackTime : whiteTime;
     const int64_t increment = black ? blackIncrement : whiteIncrement;
-    if (movesToGo == 1) return saturatingAdd(increment, ninetyFivePercent(time));
-    if (movesToGo > 1) return saturatingAdd(increment, time / movesToGo);
-    int64_t divisor = DEFAULT_DIVISOR;
-    for (const MovesToGoRow& row : MovesToGoTable) {
-        if (row.lowerMs <= time && time < row.upperMs) {
-            divisor = row.base + (32 - position.phase) / 2;
-            break;
+    int64_t budget;
+    if (movesToGo == 1) {
+        budget = saturatingAdd(increment, ninetyFivePercent(time));
+    } else if (movesToGo > 1) {
+        budget = saturatingAdd(increment, time / movesToGo);
+    } else {
+        int64_t divisor = DEFAULT_DIVISOR;
+        for (const MovesToGoRow& row : MovesToGoTable) {
+            if (row.lowerMs <= time && time < row.upperMs) {
+                divisor = row.base + (32 - pos.phase) / 2;
+                break;
+            }
         }
+        // A phase far outside 0..32 must not turn the divisor into zero or less.
+        if (divisor < 1) divisor = 1;
+        budget = saturatingAdd(increment, time / divisor);
     }
-    // A phase far outside 0..32 must not turn the divisor into zero or less.
-    if (divisor < 1) divisor = 1;
-    return saturatingAdd(increment, time / divisor);
+    // The increment is credited only after the move: a budget beyond the clock loses on time,
+    // so it keeps a reserve for the move to reach the GUI.
+    if (budget > time) budget = clockWithReserve(time);
+    return budget;
+}
+
+int64_t EngineThread::firstIterationFloorMs() const {
+    if (mode == MODE_MOVE_TIME) return FIRST_ITERATION_FLOOR_MS;
+    const int64_t time = requestPosition.sideToMove == BLACK ? blackTime : whiteTime;
+    return std::min(FIRST_ITERATION_FLOOR_MS, clockWithReserve(time));
 }
 
 void EngineThread::ponderHit() {
     std::lock_guard<std::mutex> lock(EngineMutex);
     const int64_t elapsed = saturatingSub(GlobalSearch.nowMs(), GlobalSearch.startMs);
-    const int64_t budget = saturatingSub(allocateTime(), std::max<int64_t>(elapsed, 10));
+    const int64_t budget = saturatingSub(budgetFor(requestPosition), std::max<int64_t>(elapsed, 10));
     // Budget and deadline first: once the flags clear, the search reads them.
     GlobalSearch.allocatedMs = budget;
     GlobalSearch.deadline = deadlineFrom(processorMicros(), budget);

@@ -229,4 +229,39 @@ TEST_F(Deepening, StopBeforeTheStartStillPlaysAMove) {
     EXPECT_NE(lines.back(), "bestmove (none)");
 }
 
+// A timed search whose time is up at its first node: the clock holds in the root ordering and
+// in depth 1 too.
+class TimeUpAtTheStart : public Deepening {
+protected:
+    void SetUp() override {
+        Deepening::SetUp();
+        search->depthLimited = false;
+        search->allocatedMs = 0;
+        search->deadline = processorMicros() - 1;
+        search->floorDeadline = processorMicros() - 1;
+    }
+};
+
+const char* const QueenAttackedByTwoPawns = "7k/8/8/8/8/3p1p2/P3Q3/4K3 w - - 0 1";
+
+// The ordering alone searches some 3.7 million nodes here when nothing stops it.
+TEST_F(TimeUpAtTheStart, StopsWithinAFewClockReadings) {
+    const auto lines = run("2kr1q1r/p1pp1pb1/bn2pnp1/3P2B1/2N1PQ2/1pN4p/PPP1BPPP/R3KR2 b Q - 1 4", MAX_SEARCH_DEPTH);
+    EXPECT_LT(search->nodes, 100000u);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("bestmove ", 0), 0u);
+    EXPECT_NE(lines.back(), "bestmove (none)");
+    EXPECT_LE(lastDepth(lines), 2);
+}
+
+// With the floor still ahead, depth 1 is searched whole although the budget is spent: the
+// queen is saved, and the spent budget stops the search soon after.
+TEST_F(TimeUpAtTheStart, FloorAheadSearchesDepthOneWhole) {
+    search->floorDeadline = INT64_MAX;
+    const auto lines = run(QueenAttackedByTwoPawns, MAX_SEARCH_DEPTH);
+    EXPECT_EQ(search->floorDeadline, INT64_MIN);
+    EXPECT_LE(lastDepth(lines), 4);
+    EXPECT_EQ(lines.back().rfind("bestmove e2", 0), 0u) << lines.back();
+}
+
 }  // namespace

@@ -24,6 +24,7 @@ protected:
     void SetUp() override { engine.newGame(); }
     void TearDown() override {
         engine.newGame();
+        engine.requestPosition = engine.position;
         GlobalSearch.allocatedMs = 0;
         GlobalSearch.deadline = 0;
         GlobalSearch.startMs = 0;
@@ -60,8 +61,18 @@ TEST_F(EngineRequest, BudgetFromTheRequest) {
         {"row 2 ends at 29999", WHITE, 0, MODE_CLOCK, 29999, 0, 0, 0, 0, 0, 810},
         {"row 0 ends at 899999", WHITE, 0, MODE_CLOCK, 899999, 0, 0, 0, 0, 0, 21951},
         {"900000 and more: no row", WHITE, 0, MODE_CLOCK, 900000, 0, 0, 0, 0, 0, 30000},
-        {"row 5 holds 0", WHITE, 0, MODE_CLOCK, 0, 250, 0, 0, 0, 0, 250},
-        {"negative time: no row", WHITE, 0, MODE_CLOCK, -30000, 0, 0, 0, 0, 0, -1000},
+        // An empty or negative clock has nothing to spend, whatever the increment.
+        {"row 5 holds 0", WHITE, 0, MODE_CLOCK, 0, 250, 0, 0, 0, 0, 0},
+        {"negative time: no row", WHITE, 0, MODE_CLOCK, -30000, 0, 0, 0, 0, 0, 0},
+        {"negative time with increment", BLACK, 0, MODE_CLOCK, 0, 0, -50, 1000, 0, 0, 0},
+        // The increment comes only after the move: a budget beyond the clock keeps 5 % of it.
+        {"1 min + 1 s at 1 s left", WHITE, 0, MODE_CLOCK, 1000, 1000, 1000, 1000, 0, 0, 950},
+        {"increment above the clock", WHITE, 0, MODE_CLOCK, 3000, 5000, 3000, 5000, 0, 0, 2850},
+        {"black capped by its own clock", BLACK, 32, MODE_CLOCK, 90000, 0, 200, 300, 0, 0, 190},
+        {"one to go with increment", WHITE, 0, MODE_CLOCK, 10000, 1000, 0, 0, 1, 0, 9500},
+        {"twenty to go, increment above", WHITE, 0, MODE_CLOCK, 2000, 3000, 0, 0, 20, 0, 1900},
+        {"a budget equal to the clock fits", WHITE, 0, MODE_CLOCK, 2000, 100, 0, 0, 1, 0, 2000},
+        {"one millisecond left", WHITE, 0, MODE_CLOCK, 1, 100, 0, 0, 0, 0, 0},
         {"one move to go", WHITE, 0, MODE_CLOCK, 10000, 0, 0, 0, 1, 0, 9500},
         {"one move to go, truncated", WHITE, 0, MODE_CLOCK, 12345, 200, 0, 0, 1, 0, 11927},
         {"twenty moves to go", WHITE, 0, MODE_CLOCK, 60000, 1000, 0, 0, 20, 0, 4000},
@@ -85,6 +96,31 @@ TEST_F(EngineRequest, BudgetFromTheRequest) {
         engine.movesToGo = c.movesToGo;
         engine.moveTime = c.moveTime;
         EXPECT_EQ(budget(), c.expected) << c.what;
+    }
+}
+
+// The first iteration may take this long however small the budget, but never the whole clock.
+TEST_F(EngineRequest, FirstIterationFloorNeverExceedsTheClock) {
+    const struct {
+        const char* what;
+        int side;
+        int mode;
+        int64_t wtime, btime;
+        int64_t expected;
+    } cases[] = {
+        {"ample clock", WHITE, MODE_CLOCK, 300, 5, FIRST_ITERATION_FLOOR_MS},
+        {"black reads its own clock", BLACK, MODE_CLOCK, 300, 10, 9},
+        {"empty clock", WHITE, MODE_CLOCK, 0, 300, 0},
+        {"negative clock", BLACK, MODE_CLOCK, 300, -40, 0},
+        {"move time has no clock", WHITE, MODE_MOVE_TIME, 0, 0, FIRST_ITERATION_FLOOR_MS},
+    };
+    for (const auto& c : cases) {
+        engine.requestPosition.sideToMove = c.side;
+        engine.mode = c.mode;
+        engine.whiteTime = c.wtime;
+        engine.blackTime = c.btime;
+        std::lock_guard<std::mutex> lock(EngineMutex);
+        EXPECT_EQ(engine.firstIterationFloorMs(), c.expected) << c.what;
     }
 }
 
@@ -189,6 +225,24 @@ TEST_F(EngineRequest, PonderHitTurnsThePonderSearchIntoATimedOne) {
         EXPECT_FALSE(GlobalSearch.depthLimited.load());
         EXPECT_FALSE(GlobalSearch.noTimeLimit.load());
     }
+}
+
+// The ponder move's budget is capped by the clock like any other, and budgets for the position
+// the ponder request searches, not one that "position" has set since.
+TEST_F(EngineRequest, PonderHitBudgetsForThePonderedPositionWithinTheClock) {
+    engine.mode = MODE_CLOCK;
+    engine.whiteTime = 1000;
+    engine.whiteIncrement = 1000;
+    engine.blackTime = 100000;
+    engine.blackIncrement = 0;
+    engine.requestPosition.sideToMove = WHITE;
+    engine.position.sideToMove = BLACK;
+    GlobalSearch.startMs = GlobalSearch.nowMs();
+    const int64_t before = GlobalSearch.nowMs();
+    engine.ponderHit();
+    const int64_t spent = GlobalSearch.nowMs() - before;
+    EXPECT_LE(GlobalSearch.allocatedMs.load(), 950 - 10);
+    EXPECT_GE(GlobalSearch.allocatedMs.load(), 950 - 10 - spent);
 }
 
 TEST_F(EngineRequest, PonderHitSaturatesOnExtremeValues) {

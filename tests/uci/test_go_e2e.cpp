@@ -294,6 +294,65 @@ TEST(GoCommand, MateDistances) {
     }
 }
 
+// A "position" right after "go" belongs to the next request: the running one searches the
+// position of its own "go", and the next "go" the new one.
+TEST(ThreadGo, PositionAfterGoWaitsForTheNextGo) {
+    ChildProcess engine;
+    ASSERT_TRUE(engine.started());
+    const auto bestMoveOf = [&engine]() {
+        std::vector<std::string> seen;
+        EXPECT_TRUE(engine.expectLine([](const std::string& l) { return l.rfind("bestmove ", 0) == 0; }, &seen));
+        const auto w = words(seen.empty() ? std::string() : seen.back());
+        return w.size() >= 2 ? w[1] : std::string();
+    };
+    for (int round = 0; round < scaled(20, 5); ++round) {
+        engine.writeLine("position startpos");
+        engine.writeLine("go depth 5");
+        engine.writeLine("position startpos moves e2e4");
+        Position white;
+        white.setFromFen(StartFenText);
+        EXPECT_TRUE(playLegally(white, {bestMoveOf()})) << "round " << round;
+
+        engine.writeLine("go depth 1");
+        Position black;
+        black.setFromFen(StartFenText);
+        black.playMoves("e2e4");
+        EXPECT_TRUE(playLegally(black, {bestMoveOf()})) << "round " << round;
+    }
+    engine.writeLine("quit");
+    EXPECT_EQ(engine.waitForExit(), 0);
+}
+
+// A root move that mates at the evaluation's limit ends the pass: the mate is played, not the
+// last root move (here a stalemate).
+TEST(GoCommand, MateAtTheEvaluationLimitEndsThePass) {
+    Session s("7k/7p/7P/8/8/QQ1QQQ2/Q1QQQQ2/1QQQQQ1K w - - 0 1");
+    const std::string best = s.go("go depth 3");
+    EXPECT_EQ(best.substr(0, 13), "bestmove a2a1") << best;
+    int lowerbounds[4] = {};
+    for (const std::string& l : s.lines) {
+        if (l.rfind("info depth ", 0) == 0 && l.find(" lowerbound") != std::string::npos) {
+            const int depth = std::stoi(l.substr(11));
+            if (depth >= 1 && depth <= 3) ++lowerbounds[depth];
+        }
+    }
+    EXPECT_LE(lowerbounds[1], 1);
+    EXPECT_LE(lowerbounds[2], 1);
+    EXPECT_LE(lowerbounds[3], 1);
+    s.expectLegalOutput();
+}
+
+// The clock holds from the first node: a short move time in a position whose root ordering
+// alone takes millions of nodes still answers with a legal move.
+TEST(GoCommand, ShortMoveTimeInAHeavyRootOrdering) {
+    for (const char* go : {"go movetime 20", "go wtime 300 btime 300"}) {
+        Session s("2kr1q1r/p1pp1pb1/bn2pnp1/3P2B1/2N1PQ2/1pN4p/PPP1BPPP/R3KR2 b Q - 1 4");
+        const std::string best = s.go(go);
+        EXPECT_NE(best, "bestmove (none)") << go;
+        s.expectLegalOutput();
+    }
+}
+
 // A "stop" that follows "go" at once still ends the search with a legal move.
 TEST(ThreadGo, StopRightAfterGo) {
     Session s(StartFenText);
