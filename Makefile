@@ -22,7 +22,7 @@ SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:st
 SANITIZER_OPT := -g -O1
 CTEST := ctest --output-on-failure -j $(TEST_JOBS)
 
-.PHONY: all run test bench clean prereqs
+.PHONY: all run test bench clean prereqs prereqs-test
 
 all: prereqs
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release
@@ -34,17 +34,21 @@ run: all
 bench: all
 	./$(RELEASE)/corvanth bench
 
+# The engine needs only cmake and g++; the suite also the 32-bit toolchain and googletest.
 prereqs:
-	@sh tools/check-prereqs.sh
+	@sh tools/check-prereqs.sh engine
+
+prereqs-test:
+	@sh tools/check-prereqs.sh test
 
 # Both Release trees are built first: the release run compares their benchmark node counts.
-test: prereqs
+test: prereqs-test
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release
 	cmake -S . -B $(RELEASE32) -DCMAKE_BUILD_TYPE=Release -DCORVANTH_M32=ON
 	cmake --build $(RELEASE) -j $(JOBS)
 	cmake --build $(RELEASE32) -j $(JOBS)
 	cd $(RELEASE) && CORVANTH_M32_BINARY=$(CURDIR)/$(RELEASE32)/corvanth $(CTEST)
-	cd $(RELEASE32) && $(CTEST) -E '^BenchTargets\.'
+	cd $(RELEASE32) && $(CTEST)
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=$(SANITIZER_OPT)" -DCORVANTH_SANITIZE=address,undefined
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && $(SANITIZER_ENV) $(CTEST) -E '^BenchTargets\.'

@@ -1,7 +1,17 @@
 #!/bin/sh
-# Checks what the build needs: cmake, g++, the 32-bit multilib toolchain and the googletest
-# sources. As root, installs what is missing; otherwise names the Debian packages and fails.
+# Checks what the build needs: cmake and g++ for the engine ("engine", the default), and for the
+# test suite ("test") also the 32-bit multilib toolchain and the googletest sources. As root,
+# installs what is missing; otherwise names the Debian packages and fails.
 set -u
+
+scope=${1:-engine}
+case "$scope" in
+    engine | test) ;;
+    *)
+        echo "usage: check-prereqs.sh [engine|test]" >&2
+        exit 2
+        ;;
+esac
 
 missing=""
 
@@ -25,6 +35,7 @@ check() {
     missing=""
     have_cmake || missing="$missing cmake"
     have_gxx || missing="$missing g++"
+    [ "$scope" = test ] || return 0
     have_m32 || missing="$missing g++-multilib"
     have_gtest || missing="$missing googletest"
 }

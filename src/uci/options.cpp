@@ -3,12 +3,19 @@
 #include "board/text.h"
 #include "uci/frontend.h"
 
-Option::Option(const std::string& name, int type, const std::string& value, const std::string& defaultValue, int min,
-               int max, const std::string& comboValues)
-    : name(name), type(type), value(value), defaultValue(defaultValue), min(min), max(max), comboValues(comboValues) {}
+Option::Option(const std::string& optionName, int optionType, const std::string& initialValue,
+               const std::string& defaultText, int minimum, int maximum, const std::string& choices)
+    : name(optionName),
+      type(optionType),
+      value(initialValue),
+      defaultValue(defaultText),
+      min(minimum),
+      max(maximum),
+      comboValues(choices) {}
 
-Option::Option(const std::string& name, int type, const std::string& value, const std::string& defaultValue)
-    : name(name), type(type), value(value), defaultValue(defaultValue) {}
+Option::Option(const std::string& optionName, int optionType, const std::string& initialValue,
+               const std::string& defaultText)
+    : name(optionName), type(optionType), value(initialValue), defaultValue(defaultText) {}
 
 std::string Option::formatUciLine() const {
     std::string text = "option name " + name + " type ";

@@ -23,9 +23,10 @@ public:
     std::string comboValues;
 
     Option() = default;
-    Option(const std::string& name, int type, const std::string& value, const std::string& defaultValue, int min,
-           int max, const std::string& comboValues);
-    Option(const std::string& name, int type, const std::string& value, const std::string& defaultValue);
+    Option(const std::string& optionName, int optionType, const std::string& initialValue,
+           const std::string& defaultText, int minimum, int maximum, const std::string& choices);
+    Option(const std::string& optionName, int optionType, const std::string& initialValue,
+           const std::string& defaultText);
     virtual ~Option() = default;
 
     std::string getName() const { return name; }

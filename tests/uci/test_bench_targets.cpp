@@ -1,4 +1,5 @@
-// The built-in benchmark from the command line, and the same node count from both targets.
+// The built-in benchmark from the command line: its recorded node count on each target by itself,
+// and the same count from both targets.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,6 +21,9 @@ constexpr int kBenchTimeoutMs = 900000;
 
 const char* const kNodesLabel = "Total nodes:         ";
 
+// The benchmark's signature: any change to what the search computes changes it.
+constexpr int64_t kBenchmarkNodes = 159107921;
+
 // Checks the whole report and returns its node count line.
 std::string checkReport(const std::vector<std::string>& lines, const std::string& which) {
     EXPECT_EQ(lines.size(), 19u) << which;
@@ -39,12 +43,14 @@ std::string checkReport(const std::vector<std::string>& lines, const std::string
     const int64_t seconds = parseLong(extractAfter(lines[16], timeLabel));
     const int64_t nodes = parseLong(extractAfter(lines[17], kNodesLabel));
     const int64_t rate = parseLong(extractAfter(lines[18], rateLabel));
-    EXPECT_GT(nodes, 0) << which;
+    EXPECT_EQ(nodes, kBenchmarkNodes) << which;
     EXPECT_EQ(rate, nodes / (seconds > 1 ? seconds : 1)) << which;
     std::cout << which << ": " << lines[17] << " | " << lines[16] << " | " << lines[18] << std::endl;
     return lines[17];
 }
 
+// Each Release tree runs this: the 32-bit one checks its own count, and the x86-64 one, given
+// the 32-bit binary, both counts and their agreement.
 TEST(BenchTargets, BenchmarkReportAgreesAcrossTargets) {
     if (kLightTests) GTEST_SKIP() << "the benchmark runs in the Release configurations only";
     const char* other = std::getenv("CORVANTH_M32_BINARY");

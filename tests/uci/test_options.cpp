@@ -47,7 +47,8 @@ TEST(Options, ProcessorCountIsCappedAtEight) {
 // Counts deletions, to show that clearing the list goes through the virtual destructor.
 struct CountedOption : Option {
     int* deleted;
-    CountedOption(const std::string& name, int* counter) : Option(name, OPTION_STRING, "", ""), deleted(counter) {}
+    CountedOption(const std::string& optionName, int* counter)
+        : Option(optionName, OPTION_STRING, "", ""), deleted(counter) {}
     ~CountedOption() override { ++*deleted; }
 };
 
