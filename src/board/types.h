@@ -65,9 +65,21 @@ inline bool sameSquares(const Move& a, const Move& b) { return a.from == b.from 
 // A move record that names real squares; the pickers signal exhaustion with one that does not.
 inline bool hasSquares(const Move& m) { return m.from != NO_SQUARE && m.to != NO_SQUARE; }
 
+// Score bounds. A side mated at ply p scores p - MATE_SCORE; the evaluation is clamped to
+// +-MATE_SCORE as well.
 constexpr int MATE_SCORE = 15000;
 // Also stands for "no static evaluation" (a node in check has none).
 constexpr int NO_EVAL = -MATE_SCORE;
+// Scores within +-ORDINARY_SCORE_LIMIT are ordinary: the pruning rules hold only there.
+constexpr int ORDINARY_SCORE_LIMIT = 14900;
+// Scores beyond +-MATE_BOUND count as mates: the table keeps them relative to the node, and a
+// timed search that finds one stops deepening.
+constexpr int MATE_BOUND = 14899;
+// Scores beyond +-MATE_TEXT_BOUND are printed as "mate" with a move count.
+constexpr int MATE_TEXT_BOUND = 14700;
+// Scores within +-TRUSTED_SCORE_LIMIT are steady enough for an aspiration window and for the
+// singular test's margin.
+constexpr int TRUSTED_SCORE_LIMIT = 1999;
 
 // Packed score: middle-game * 65536 + end-game, the end-game half a signed 16-bit value that
 // borrows from the upper half when negative. Built by multiplication, never by shifting a

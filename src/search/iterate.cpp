@@ -24,7 +24,7 @@ uint64_t percentOf(uint64_t value, int percent) {
 }
 
 bool aspirationWindowFor(int depth, int score1, int score2, int score3, int& alpha, int& beta, int& delta) {
-    if (depth < 6 || std::abs(score1) > 1999) return false;
+    if (depth < 6 || std::abs(score1) > TRUSTED_SCORE_LIMIT) return false;
     const int swing = std::abs(score1 - score2) + std::abs(score2 - score3) / 2;
     delta = (swing > 16 ? swing : 16) + 7;
     alpha = score1 - delta > -MATE_SCORE ? score1 - delta : -MATE_SCORE;
@@ -50,8 +50,8 @@ bool stopAfterIteration(DeepeningRecords& records, int depth, const Move& best, 
     const int v = records.scores[depth];
 
     // Mate found: deeper iterations only confirm it.
-    if (depth >= 6 && (std::abs(v) > 14899 || std::abs(records.scores[depth - 1]) > 14899 ||
-                       std::abs(records.scores[depth - 2]) > 14899))
+    if (depth >= 6 && (std::abs(v) > MATE_BOUND || std::abs(records.scores[depth - 1]) > MATE_BOUND ||
+                       std::abs(records.scores[depth - 2]) > MATE_BOUND))
         return true;
 
     // Repeated zero: a draw that every iteration confirms.

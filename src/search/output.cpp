@@ -23,8 +23,9 @@ std::string moveToString(const Move& move) {
 }
 
 std::string scoreToString(int score) {
-    if (score > 14700) return "mate " + formatInt((15001 - static_cast<int64_t>(score)) / 2);
-    if (score < -14700) return "mate " + formatInt((-15000 - static_cast<int64_t>(score)) / 2);
+    // Moves, not plies: mating at ply p is mate in (p + 1) / 2.
+    if (score > MATE_TEXT_BOUND) return "mate " + formatInt((MATE_SCORE + 1 - static_cast<int64_t>(score)) / 2);
+    if (score < -MATE_TEXT_BOUND) return "mate " + formatInt((-MATE_SCORE - static_cast<int64_t>(score)) / 2);
     return "cp " + formatInt(score);
 }
 

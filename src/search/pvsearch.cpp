@@ -7,6 +7,14 @@
 #include "search/searchnode.h"
 #include "search/tt.h"
 
+namespace {
+
+constexpr int IID_DEPTH = 6;
+constexpr int IID_REDUCTION = 2;
+constexpr int SINGULAR_DEPTH = 7;
+
+}  // namespace
+
 int Search::searchPv(Position& pos, const NodeContext& context, int alpha, int beta, int depth, int ply) {
     // Stop: an interrupted search unwinds with 0 and writes nothing.
     if (shouldStop()) return 0;
@@ -31,27 +39,19 @@ int Search::searchPv(Position& pos, const NodeContext& context, int alpha, int b
     // Table: a PV node takes only the move, never a cutoff, so the line stays exact.
     const Key key = pos.getKey();
     TTEntry entry;
-    bool found = ttProbe(*engine, key, entry, ply);
     Move tableMove = NoMove;
-    if (found) tableMove = tableMoveOf(entry.from, entry.to, entry.promotion);
+    bool found = probeForTableMove(*this, key, entry, ply, tableMove);
     const bool inCheck = pos.inCheck;
 
     // Internal deepening: without a table move, a shallower search of the node finds one.
-    if (depth > 6 && !hasSquares(tableMove) && !inCheck) {
-        searchPv(pos, NodeContext{false, NoMove, false}, clampedAlpha, clampedBeta, depth - 2, ply);
-        found = ttProbe(*engine, key, entry, ply);
-        if (found) tableMove = tableMoveOf(entry.from, entry.to, entry.promotion);
+    if (depth > IID_DEPTH && !hasSquares(tableMove) && !inCheck) {
+        searchPv(pos, NodeContext{false, NoMove, false}, clampedAlpha, clampedBeta, depth - IID_REDUCTION, ply);
+        found = probeForTableMove(*this, key, entry, ply, tableMove);
     }
 
-    // Singular test: when no other move comes near the table move's bound at half depth, that
-    // move alone holds the node and earns a ply more.
-    bool singular = false;
-    if (depth > 7 && found && hasSquares(tableMove) && entry.depth >= depth - 3 && (entry.flags & TT_LOWER) &&
-        entry.value >= -1999 && entry.value <= 1999 && pos.isValidMove(tableMove)) {
-        const int margin = entry.value - 35;
-        const int v = searchNonPv(pos, NodeContext{false, tableMove, true}, margin, depth / 2, ply);
-        singular = v < margin;
-    }
+    // Singular test.
+    const bool singular = depth > SINGULAR_DEPTH && found && hasSquares(tableMove) &&
+                          tableMoveIsSingular(*this, pos, entry, tableMove, depth, ply);
 
     // Move loop.
     MoveList list;
@@ -114,10 +114,7 @@ int Search::searchPv(Position& pos, const NodeContext& context, int alpha, int b
 
         // Cutoff: credit a quiet move in the killers and the history, keep the bound.
         if (s >= clampedBeta) {
-            if (isQuietMove(pos, move)) {
-                updateKillers(pos, move, ply);
-                addHistory(pos, move, depth);
-            }
+            creditQuietCutoff(*this, pos, move, depth, ply);
             Move stored = move;
             ttStore(*engine, key, s, 0, depth, ply, TT_LOWER, stored);
             return s;

@@ -14,7 +14,6 @@ constexpr int QS_MAX_PLY = 98;
 constexpr int MARGIN = 950;
 constexpr int PROMOTION_MARGIN = 1900;
 constexpr int MARGIN_MAX_PHASE = 25;
-constexpr int ORDINARY_SCORE_LIMIT = 14900;
 
 }  // namespace
 

@@ -5,9 +5,15 @@
 #include "board/position.h"
 #include "board/tables.h"
 #include "board/types.h"
+#include "search/search.h"
+#include "search/tt.h"
+
+// The singular test: the table move's lower bound less this, at half depth, must be out of
+// reach of every other move.
+constexpr int SINGULAR_MARGIN = 35;
 
 // Scores in this range are ordinary; mate scores and the clamped evaluation lie outside.
-inline bool isOrdinaryScore(int score) { return score >= -14900 && score <= 14900; }
+inline bool isOrdinaryScore(int score) { return score >= -ORDINARY_SCORE_LIMIT && score <= ORDINARY_SCORE_LIMIT; }
 
 // Whether the side to move (after a move was made) has its king attacked; false without a king.
 inline bool sideToMoveInCheck(const Position& pos) {
@@ -27,8 +33,8 @@ inline bool isPassedPawnPush(const Position& pos, int to) {
 inline bool isQuietMove(const Position& pos, const Move& m) {
     if (!hasSquares(m) || m.promotion != NO_PIECE) return false;
     if (pos.board[m.to] != NO_PIECE) return false;
-    const bool enPassant = PieceTypeOf[pos.board[m.from]] == PAWN && pos.epSquare != NO_SQUARE &&
-                           FileOf[m.from] != FileOf[m.to];
+    const bool enPassant =
+        PieceTypeOf[pos.board[m.from]] == PAWN && pos.epSquare != NO_SQUARE && FileOf[m.from] != FileOf[m.to];
     return !enPassant;
 }
 
@@ -43,9 +49,34 @@ inline bool hasPiecesBesidesPawns(const Position& pos) {
 // A pawn of either colour one step from promoting: quiet-looking positions may then hide a
 // large swing.
 inline bool pawnAboutToPromote(const Position& pos) {
-    return ((pos.pieceBB[WHITE_PAWN] & RelativeRank7Mask[WHITE]) | (pos.pieceBB[BLACK_PAWN] & RelativeRank7Mask[BLACK])) !=
-           0;
+    return ((pos.pieceBB[WHITE_PAWN] & RelativeRank7Mask[WHITE]) |
+            (pos.pieceBB[BLACK_PAWN] & RelativeRank7Mask[BLACK])) != 0;
 }
 
 // The table move of an entry: score 0, class "hash move".
 inline Move tableMoveOf(int from, int to, int promotion) { return Move{from, to, promotion, 0, MC_HASH_MOVE}; }
+
+// Reads the node's entry again (after internal deepening has stored one) and takes its move.
+inline bool probeForTableMove(Search& search, Key key, TTEntry& entry, int ply, Move& tableMove) {
+    const bool found = ttProbe(*search.engine, key, entry, ply);
+    if (found) tableMove = tableMoveOf(entry.from, entry.to, entry.promotion);
+    return found;
+}
+
+// Singular test for a table move from a deep enough lower bound: when no other move comes near
+// that bound at half depth, the move alone holds the node and earns a ply more.
+inline bool tableMoveIsSingular(Search& search, Position& pos, const TTEntry& entry, const Move& tableMove, int depth,
+                                int ply) {
+    if (entry.depth < depth - 3 || (entry.flags & TT_LOWER) == 0 || entry.value < -TRUSTED_SCORE_LIMIT ||
+        entry.value > TRUSTED_SCORE_LIMIT || !pos.isValidMove(tableMove))
+        return false;
+    const int margin = entry.value - SINGULAR_MARGIN;
+    return search.searchNonPv(pos, NodeContext{false, tableMove, true}, margin, depth / 2, ply) < margin;
+}
+
+// A quiet move that cuts off is worth trying early in sibling nodes: killers and history.
+inline void creditQuietCutoff(Search& search, const Position& pos, const Move& move, int depth, int ply) {
+    if (!isQuietMove(pos, move)) return;
+    search.updateKillers(pos, move, ply);
+    search.addHistory(pos, move, depth);
+}

@@ -31,7 +31,7 @@ struct alignas(128) TTCluster {
 static_assert(sizeof(TTCluster) == 128, "a cluster is 128 bytes");
 
 // The empty entry's fields; also what a probe that misses hands back.
-constexpr int TT_EMPTY_VALUE = -15000;
+constexpr int TT_EMPTY_VALUE = -MATE_SCORE;
 constexpr int TT_EMPTY_DEPTH = -80;
 
 extern const char* const HashTableName;  // "DefaultHashTable"
@@ -42,8 +42,8 @@ constexpr int64_t HASH_MB_MAX = 4096;
 // Mate scores are stored relative to the node and read back relative to the root; the same
 // adjustment is applied in both directions.
 inline int ttAdjustValue(int value, int ply) {
-    if (value > 14899) return value - ply;
-    if (value < -14899) return value + ply;
+    if (value > MATE_BOUND) return value - ply;
+    if (value < -MATE_BOUND) return value + ply;
     return value;
 }
 

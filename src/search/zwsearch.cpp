@@ -7,6 +7,24 @@
 #include "search/searchnode.h"
 #include "search/tt.h"
 
+namespace {
+
+constexpr int RAZOR_DEPTH = 3;
+constexpr int RAZOR_MARGIN = 150;
+constexpr int RAZOR_MARGIN_PER_PLY = 175;
+constexpr int STATIC_NULL_DEPTH = 3;
+constexpr int STATIC_NULL_MARGIN_PER_PLY = 150;
+// Deeper nodes try the null move from a little below beta.
+constexpr int NULL_MOVE_EVAL_MARGIN = 512;
+constexpr int NULL_MOVE_VERIFY_DEPTH = 6;
+constexpr int IID_DEPTH = 8;
+constexpr int IID_EVAL_MARGIN = 260;
+constexpr int SINGULAR_DEPTH = 9;
+constexpr int FUTILITY_DEPTH = 4;
+constexpr int FUTILITY_MARGIN_PER_PLY = 150;
+
+}  // namespace
+
 int Search::searchNonPv(Position& pos, const NodeContext& context, int beta, int depth, int ply) {
     // Stop: an interrupted search unwinds with 0 and writes nothing.
     if (shouldStop()) return 0;
@@ -55,8 +73,9 @@ int Search::searchNonPv(Position& pos, const NodeContext& context, int beta, int
 
     // Razoring: far below beta near the horizon, only captures could save the node; if they
     // do not, give up.
-    if (depth <= 3 && !hasSquares(tableMove) && afterRealMove && !inCheck && ordinaryBeta && !pawnAboutToPromote(pos)) {
-        const int razorBeta = beta - 150 - 175 * depth;
+    if (depth <= RAZOR_DEPTH && !hasSquares(tableMove) && afterRealMove && !inCheck && ordinaryBeta &&
+        !pawnAboutToPromote(pos)) {
+        const int razorBeta = beta - RAZOR_MARGIN - RAZOR_MARGIN_PER_PLY * depth;
         if (staticEval < razorBeta) {
             const int s = qsearch(pos, context, razorBeta - 1, razorBeta, 0, ply, false);
             if (s < razorBeta) return s;
@@ -66,13 +85,14 @@ int Search::searchNonPv(Position& pos, const NodeContext& context, int beta, int
     const bool hasPieces = hasPiecesBesidesPawns(pos);
 
     // Static null move: so far above beta near the horizon that a margin per ply still holds.
-    if (!inCheck && afterRealMove && depth <= 3 && hasPieces && ordinaryBeta && staticEval >= beta + 150 * depth)
-        return staticEval - 150 * depth;
+    if (!inCheck && afterRealMove && depth <= STATIC_NULL_DEPTH && hasPieces && ordinaryBeta &&
+        staticEval >= beta + STATIC_NULL_MARGIN_PER_PLY * depth)
+        return staticEval - STATIC_NULL_MARGIN_PER_PLY * depth;
 
     // Null move: if passing still fails high, the position is good enough. Deep cuts are
     // verified by a reduced search of the node itself, against zugzwang.
     if (depth > 1 && !inCheck && context.moveMade && hasPieces && ordinaryBeta &&
-        staticEval >= (depth > 3 ? beta - 512 : beta)) {
+        staticEval >= (depth > 3 ? beta - NULL_MOVE_EVAL_MARGIN : beta)) {
         const int reduction = depth > 4 ? depth / 6 + 3 : 3;
         UndoRecord nullUndo;
         pos.doNullMove(nullUndo);
@@ -82,9 +102,9 @@ int Search::searchNonPv(Position& pos, const NodeContext& context, int beta, int
         if (shouldStop()) return 0;
         if (s >= beta) {
             // A mate found after passing is no mate: trust only the bound.
-            const int nullValue = s < 14900 ? s : beta;
+            const int nullValue = s < ORDINARY_SCORE_LIMIT ? s : beta;
             bool confirmed = true;
-            if (depth > 6) {
+            if (depth > NULL_MOVE_VERIFY_DEPTH) {
                 const int v = searchNonPv(pos, NodeContext{false, NoMove, false}, beta, depth - reduction, ply);
                 if (shouldStop()) return 0;
                 confirmed = v >= beta;
@@ -98,21 +118,14 @@ int Search::searchNonPv(Position& pos, const NodeContext& context, int beta, int
     }
 
     // Internal deepening: without a table move, a half-depth search finds one to try first.
-    if (depth > 8 && !hasSquares(tableMove) && !inCheck && staticEval >= beta - 260) {
+    if (depth > IID_DEPTH && !hasSquares(tableMove) && !inCheck && staticEval >= beta - IID_EVAL_MARGIN) {
         searchNonPv(pos, NodeContext{false, NoMove, false}, beta, depth / 2, ply);
-        found = ttProbe(*engine, key, entry, ply);
-        if (found) tableMove = tableMoveOf(entry.from, entry.to, entry.promotion);
+        found = probeForTableMove(*this, key, entry, ply, tableMove);
     }
 
-    // Singular test: when no other move comes near the table move's bound, that move alone
-    // holds the node and earns a ply more.
-    bool singular = false;
-    if (depth > 9 && found && hasSquares(tableMove) && !context.excluded && entry.depth >= depth - 3 &&
-        (entry.flags & TT_LOWER) && entry.value >= -1999 && entry.value <= 1999 && pos.isValidMove(tableMove)) {
-        const int margin = entry.value - 35;
-        const int v = searchNonPv(pos, NodeContext{false, tableMove, true}, margin, depth / 2, ply);
-        singular = v < margin;
-    }
+    // Singular test (never inside another one's exclusion search).
+    const bool singular = depth > SINGULAR_DEPTH && found && hasSquares(tableMove) && !context.excluded &&
+                          tableMoveIsSingular(*this, pos, entry, tableMove, depth, ply);
 
     // Move loop.
     MoveList list;
@@ -140,12 +153,12 @@ int Search::searchNonPv(Position& pos, const NodeContext& context, int beta, int
             move.moveClass == MC_QUIET && !givesCheck && move.promotion == NO_PIECE && !passedPush;
 
         // Move-count and futility pruning: late or hopeless quiet moves near the horizon.
-        if (quietCandidate && depth <= 4 && !inCheck) {
+        if (quietCandidate && depth <= FUTILITY_DEPTH && !inCheck) {
             if (movesMade > 4 * depth + 6 && isOrdinaryScore(bestScore)) {
                 pos.undoMove(undo);
                 continue;
             }
-            const int futilityScore = staticEval + 150 * depth;
+            const int futilityScore = staticEval + FUTILITY_MARGIN_PER_PLY * depth;
             if (futilityScore < beta) {
                 if (futilityScore > bestScore) bestScore = futilityScore;
                 pos.undoMove(undo);
@@ -181,10 +194,7 @@ int Search::searchNonPv(Position& pos, const NodeContext& context, int beta, int
 
         // Cutoff: credit a quiet move in the killers and the history, keep the bound.
         if (s > bestScore && s >= beta) {
-            if (isQuietMove(pos, move)) {
-                updateKillers(pos, move, ply);
-                addHistory(pos, move, depth);
-            }
+            creditQuietCutoff(*this, pos, move, depth, ply);
             Move stored = move;
             ttStore(*engine, key, s, staticEval, depth, ply, TT_LOWER | evalFlag, stored);
             return s;
