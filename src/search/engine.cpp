@@ -114,6 +114,22 @@ void EngineThread::signalGo() {
     GoCondition.notify_one();
 }
 
+int64_t EngineThread::allocateTime() const { return budgetFor(*this, position); }
+
+int64_t EngineThread::firstIterationFloorMs() const { return firstIterationFloorFor(*this, requestPosition); }
+
+void EngineThread::ponderHit() {
+    std::lock_guard<std::mutex> lock(EngineMutex);
+    const int64_t budget =
+        budgetAfterPonder(budgetFor(*this, requestPosition), GlobalSearch.nowMs(), GlobalSearch.startMs);
+    // Budget and deadline first: once the flags clear, the search reads them.
+    GlobalSearch.allocatedMs = budget;
+    GlobalSearch.deadline = deadlineFrom(processorMicros(), budget);
+    GlobalSearch.depthLimited = false;
+    GlobalSearch.noTimeLimit = false;
+    StopCondition.notify_all();
+}
+
 void EngineThread::requestStop() {
     // Under the mutex, so that a finished infinite search waiting for this cannot miss it.
     std::lock_guard<std::mutex> lock(EngineMutex);

@@ -79,8 +79,8 @@ public:
     void setPositionMoves(const std::string& moves);
     Position getPosition();
 
-    // Time control (timecontrol.cpp). allocateTime reads the request and the game position:
-    // call it under EngineMutex (signalGo and ponderHit do).
+    // Time control (the budget rules in timecontrol.cpp). allocateTime reads the request and the
+    // game position: call it under EngineMutex (signalGo and ponderHit do).
     int64_t allocateTime() const;
     // The time every timed search may take to score its root moves, however small its budget:
     // never more than the clock holds.
@@ -96,7 +96,6 @@ public:
 private:
     EngineThread();
     void startWorker();
-    int64_t budgetFor(const Position& pos) const;
 
     pthread_t worker{};
     bool workerStarted = false;

@@ -73,8 +73,9 @@ void Search::printInfo(const PvLine& line, int score, int64_t elapsed, int hashf
 
     // Per whole second elapsed; below a second, the node count itself.
     const uint64_t nps = elapsed > 1000 ? nodes / static_cast<uint64_t>(elapsed / 1000) : nodes;
-    const std::string nodeText = std::to_string(nodes);
-    const std::string npsText = std::to_string(nps);
+    // Node counts stay far below 2^63.
+    const std::string nodeText = formatInt(static_cast<int64_t>(nodes));
+    const std::string npsText = formatInt(static_cast<int64_t>(nps));
     const std::string timeText = formatInt(elapsed);
 
     std::string pvText;

@@ -5,6 +5,7 @@
 #include "board/console.h"
 #include "board/position.h"
 #include "board/tables.h"
+#include "board/text.h"
 #include "search/engine.h"
 #include "search/search.h"
 #include "search/searchnode.h"
@@ -61,7 +62,7 @@ int Search::searchRoot(Position& pos, const NodeContext& context, int& alpha, in
 
             // Progress: after a while the GUI shows which move is being searched.
             if (printOutput && nowMs() > startMs + 1500 && !shouldStop())
-                writeLine("info currmove " + moveToString(m) + " currmovenumber " + std::to_string(moveNumber));
+                writeLine("info currmove " + moveToString(m) + " currmovenumber " + formatInt(moveNumber));
 
             bool reSearch = false;
             for (;;) {
@@ -138,8 +139,8 @@ int Search::searchRoot(Position& pos, const NodeContext& context, int& alpha, in
 
         // Progress: the pass is over.
         if (printOutput && nowMs() > startMs + 1500 && !stopped)
-            writeLine("info depth " + std::to_string(depth) + " seldepth " + std::to_string(selDepth) + " nodes " +
-                      std::to_string(nodes));
+            writeLine("info depth " + formatInt(depth) + " seldepth " + formatInt(selDepth) + " nodes " +
+                      formatInt(static_cast<int64_t>(nodes)));
 
         // No legal move: mate or stalemate.
         if (rootMoves.count == 0) {

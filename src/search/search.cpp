@@ -1,8 +1,12 @@
+// The search object: its one instance, killers and history with their updates, and the
+// late-move reduction tables.
 #include "search/search.h"
 
 #include <atomic>
 #include <cmath>
 #include <cstring>
+
+#include "search/searchnode.h"
 
 // The main thread changes these while the worker reads them; on 32-bit x86 they must still be
 // single instructions, not library calls behind a lock.
@@ -21,25 +25,9 @@ Search::Search() {
     }
 }
 
-namespace {
-
-// Captures (en passant included), promotions and moves without squares never become killers
-// nor earn history.
-bool isQuietForOrdering(const Position& pos, const Move& move) {
-    if (move.from == NO_SQUARE || move.to == NO_SQUARE) return false;
-    if (move.promotion != NO_PIECE) return false;
-    if (pos.board[move.to] != NO_PIECE) return false;
-    const int mover = pos.board[move.from];
-    const bool pawn = mover == WHITE_PAWN || mover == BLACK_PAWN;
-    if (pawn && pos.epSquare != NO_SQUARE && ((move.from ^ move.to) & 7) != 0) return false;
-    return true;
-}
-
-}  // namespace
-
 void Search::updateKillers(const Position& pos, const Move& move, int ply) {
     if (ply < 0 || ply > MAX_PLY) return;
-    if (!isQuietForOrdering(pos, move)) return;
+    if (!isQuietMove(pos, move)) return;
     Move* plyKillers = killers[ply];
     if (sameSquares(move, plyKillers[0])) return;
     // The move may be plyKillers[1] itself: read it before either entry is written.
@@ -53,7 +41,7 @@ void Search::updateKillers(const Position& pos, const Move& move, int ply) {
 }
 
 void Search::addHistory(const Position& pos, const Move& move, int depth) {
-    if (!isQuietForOrdering(pos, move)) return;
+    if (!isQuietMove(pos, move)) return;
     int& entry = history[pos.board[move.from]][move.to];
     const int64_t raised = static_cast<int64_t>(entry) + static_cast<int64_t>(depth) * depth;
     entry = raised > HISTORY_LIMIT ? HISTORY_LIMIT : static_cast<int>(raised);

@@ -29,7 +29,7 @@ inline bool isPassedPawnPush(const Position& pos, int to) {
 }
 
 // Before a move: it takes no piece (en passant included), promotes to nothing and names real
-// squares. Only such moves feed the killers and the history.
+// squares. Only such moves become killers and earn history.
 inline bool isQuietMove(const Position& pos, const Move& m) {
     if (!hasSquares(m) || m.promotion != NO_PIECE) return false;
     if (pos.board[m.to] != NO_PIECE) return false;

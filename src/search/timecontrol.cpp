@@ -73,18 +73,16 @@ bool Search::shouldStop() {
     return owner != nullptr && owner->stopRequested;
 }
 
-int64_t EngineThread::allocateTime() const { return budgetFor(position); }
-
-int64_t EngineThread::budgetFor(const Position& pos) const {
-    if (mode == MODE_MOVE_TIME) return moveTime;
+int64_t budgetFor(const EngineThread& request, const Position& pos) {
+    if (request.mode == MODE_MOVE_TIME) return request.moveTime;
     const bool black = pos.sideToMove == BLACK;
-    const int64_t time = black ? blackTime : whiteTime;
-    const int64_t increment = black ? blackIncrement : whiteIncrement;
+    const int64_t time = black ? request.blackTime : request.whiteTime;
+    const int64_t increment = black ? request.blackIncrement : request.whiteIncrement;
     int64_t budget;
-    if (movesToGo == 1) {
+    if (request.movesToGo == 1) {
         budget = saturatingAdd(increment, ninetyFivePercent(time));
-    } else if (movesToGo > 1) {
-        budget = saturatingAdd(increment, time / movesToGo);
+    } else if (request.movesToGo > 1) {
+        budget = saturatingAdd(increment, time / request.movesToGo);
     } else {
         int64_t divisor = DEFAULT_DIVISOR;
         for (const MovesToGoRow& row : MovesToGoTable) {
@@ -103,20 +101,13 @@ int64_t EngineThread::budgetFor(const Position& pos) const {
     return budget;
 }
 
-int64_t EngineThread::firstIterationFloorMs() const {
-    if (mode == MODE_MOVE_TIME) return FIRST_ITERATION_FLOOR_MS;
-    const int64_t time = requestPosition.sideToMove == BLACK ? blackTime : whiteTime;
+int64_t firstIterationFloorFor(const EngineThread& request, const Position& pos) {
+    if (request.mode == MODE_MOVE_TIME) return FIRST_ITERATION_FLOOR_MS;
+    const int64_t time = pos.sideToMove == BLACK ? request.blackTime : request.whiteTime;
     return std::min(FIRST_ITERATION_FLOOR_MS, clockWithReserve(time));
 }
 
-void EngineThread::ponderHit() {
-    std::lock_guard<std::mutex> lock(EngineMutex);
-    const int64_t elapsed = saturatingSub(GlobalSearch.nowMs(), GlobalSearch.startMs);
-    const int64_t budget = saturatingSub(budgetFor(requestPosition), std::max<int64_t>(elapsed, 10));
-    // Budget and deadline first: once the flags clear, the search reads them.
-    GlobalSearch.allocatedMs = budget;
-    GlobalSearch.deadline = deadlineFrom(processorMicros(), budget);
-    GlobalSearch.depthLimited = false;
-    GlobalSearch.noTimeLimit = false;
-    StopCondition.notify_all();
+int64_t budgetAfterPonder(int64_t moveBudget, int64_t nowMs, int64_t ponderStartMs) {
+    const int64_t elapsed = saturatingSub(nowMs, ponderStartMs);
+    return saturatingSub(moveBudget, std::max<int64_t>(elapsed, 10));
 }
