@@ -108,9 +108,8 @@ TEST_F(RootReports, ClockCheckIntervalFollowsTheBudget) {
 TEST_F(RootReports, ProgressLinesAfterAWhile) {
     Position pos;
     pos.setFromFen(StartFenText);
-    const std::vector<std::string> lines = searchPrinting(pos, 3, true, 2000);
     std::vector<Pass> passes;
-    ASSERT_TRUE(readPasses(lines, passes));
+    ASSERT_TRUE(readPasses(searchPrinting(pos, 3, true, 2000), passes));
     // No aspiration window below depth 6: one pass per depth.
     ASSERT_EQ(passes.size(), 3u);
     uint64_t nodesBefore = 0;
@@ -130,11 +129,11 @@ TEST_F(RootReports, NoProgressLinesEarlyOrWithOutputOff) {
     Position pos;
     pos.setFromFen(StartFenText);
     const std::vector<std::string> early = searchPrinting(pos, 3, true, 0);
-    std::vector<Pass> passes;
-    ASSERT_TRUE(readPasses(early, passes));
-    EXPECT_TRUE(passes.empty());
-    for (const std::string& line : early) EXPECT_EQ(line.find("currmove"), std::string::npos) << line;
     EXPECT_FALSE(early.empty());  // the search itself did report
+    for (const std::string& line : early) {
+        EXPECT_EQ(line.find("currmove"), std::string::npos) << line;
+        EXPECT_FALSE(std::regex_match(line, std::regex("info depth [0-9]+ seldepth [0-9]+ nodes [0-9]+"))) << line;
+    }
 
     EXPECT_TRUE(searchPrinting(pos, 3, false, 2000).empty());
 }
