@@ -147,12 +147,12 @@ void Position::setFromFen(const std::string& fen) {
         if (onBoard(pawnSquare) && board[pawnSquare] == PieceOf[them][PAWN]) epSquare = pawnSquare;
     }
 
-    // Both counters are range-tested as the full numbers written, so a huge value cannot wrap
+    // The half-move clock is read as any number is (its low 32 bits, sign included). A negative
+    // clock only shortens the repetition look-back, so it stays; only the top is capped.
+    const int halfMoves = parseInt(halfMoveField);
+    fiftyMoveCounter = halfMoves > MAX_FIFTY_MOVE_COUNTER ? MAX_FIFTY_MOVE_COUNTER : halfMoves;
+    // The move number is range-tested as the full number written, so a huge value cannot wrap
     // into range.
-    const int64_t halfMoves = parseLong(halfMoveField);
-    fiftyMoveCounter = static_cast<int>(halfMoves < 0                        ? 0
-                                        : halfMoves > MAX_FIFTY_MOVE_COUNTER ? MAX_FIFTY_MOVE_COUNTER
-                                                                             : halfMoves);
     const int64_t fullMoves = parseLong(fullMoveText);
     ply = fullMoves >= 0 && fullMoves < KEY_HISTORY_SIZE ? static_cast<int>(fullMoves) : 0;
 

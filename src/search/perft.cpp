@@ -25,6 +25,10 @@ bool Position::isDraw() const {
 
 uint64_t Search::perft(Position& pos, int depth, int ply) {
     if (depth <= 0) return 1;
+    // Every level keeps its move list and undo record on the stack, so a count as deep as any
+    // number a user types would overflow it; deeper requests count to the depth a search
+    // iterates to at most.
+    if (depth > MAX_ITERATIONS) depth = MAX_ITERATIONS;
     const int64_t startMs = ply == 1 ? nowMs() : 0;
     // The killer slots end at ply 100; deeper levels share the last one (it only orders moves).
     const int killerPly = ply > MAX_PLY ? MAX_PLY : ply;

@@ -34,7 +34,7 @@ int Search::qsearch(Position& pos, const NodeContext& /*context*/, int alpha, in
         const uint32_t lock = static_cast<uint32_t>(key >> 32);
         for (int i = 0; i < TT_CLUSTER_SIZE; ++i) {
             if (cluster.entries[i].lock == lock) {
-                entry = &cluster.entries[i];
+                entry = lock == 0 && ttUnwritten(cluster.entries[i]) ? &TT_EMPTY_ENTRY : &cluster.entries[i];
                 break;
             }
         }

@@ -1,5 +1,7 @@
 #include "search/tt.h"
 
+#include <sys/mman.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,24 +14,21 @@ namespace {
 constexpr uint64_t CLUSTERS_PER_MB = (1024 * 1024) / sizeof(TTCluster);
 static_assert(CLUSTERS_PER_MB == 8192, "one MB holds 8192 clusters");
 
-constexpr TTEntry EmptyEntry = {0, TT_EMPTY_VALUE, TT_EMPTY_VALUE, TT_EMPTY_DEPTH, 0, NO_SQUARE, NO_SQUARE, NO_PIECE, 0};
-
 int64_t clampSizeMb(int64_t sizeMb) {
     if (sizeMb < HASH_MB_MIN) return HASH_MB_MIN;
     if (sizeMb > HASH_MB_MAX) return HASH_MB_MAX;
     return sizeMb;
 }
 
-// Cluster memory on 128-byte boundaries, so that no cluster straddles more cache lines than
-// it must; null when the memory cannot be had (including sizes a 32-bit address space cannot
-// even express).
+// Cluster memory straight from the system: page-aligned (so no cluster straddles more cache
+// lines than it must) and zeroed, with no page touched until a search writes to it. Null when
+// the memory cannot be had (including sizes a 32-bit address space cannot even express).
 TTCluster* allocateClusters(uint64_t count) {
+    static_assert(alignof(TTCluster) <= 4096, "pages keep the clusters aligned");
     if (count > SIZE_MAX / sizeof(TTCluster)) return nullptr;
-    void* memory = nullptr;
-    if (posix_memalign(&memory, alignof(TTCluster), static_cast<size_t>(count) * sizeof(TTCluster)) != 0) {
-        return nullptr;
-    }
-    return static_cast<TTCluster*>(memory);
+    void* memory = mmap(nullptr, static_cast<size_t>(count) * sizeof(TTCluster), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return memory == MAP_FAILED ? nullptr : static_cast<TTCluster*>(memory);
 }
 
 }  // namespace
@@ -63,16 +62,15 @@ TranspositionTable::TranspositionTable(int64_t requestedMb)
     }
     clusterCount = count;
     mask = count - 1;
-    clear();
 }
 
-TranspositionTable::~TranspositionTable() { std::free(clusters); }
+TranspositionTable::~TranspositionTable() { munmap(clusters, static_cast<size_t>(clusterCount) * sizeof(TTCluster)); }
 
 void TranspositionTable::clear() {
     generation = 0;
     TTCluster empty;
     std::memset(&empty, 0, sizeof(empty));
-    for (TTEntry& entry : empty.entries) entry = EmptyEntry;
+    for (TTEntry& entry : empty.entries) entry = TT_EMPTY_ENTRY;
     for (uint64_t i = 0; i < clusterCount; ++i) clusters[i] = empty;
 }
 

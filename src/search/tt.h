@@ -33,6 +33,13 @@ static_assert(sizeof(TTCluster) == 128, "a cluster is 128 bytes");
 // The empty entry's fields; also what a probe that misses hands back.
 constexpr int TT_EMPTY_VALUE = -MATE_SCORE;
 constexpr int TT_EMPTY_DEPTH = -80;
+constexpr TTEntry TT_EMPTY_ENTRY = {0, TT_EMPTY_VALUE, TT_EMPTY_VALUE, TT_EMPTY_DEPTH, 0, NO_SQUARE, NO_SQUARE, NO_PIECE, 0};
+
+// A table is built on memory the system hands over zeroed, without a clearing pass, so a slot
+// not written since holds zero bytes and stands for the empty entry. Only two readers can meet
+// one: a key whose lock is 0, which matches it, and a store taking it as a free slot, which reads
+// its move. No written slot has both squares 0, since no move goes from a1 to a1.
+inline bool ttUnwritten(const TTEntry& entry) { return (entry.from | entry.to) == 0; }
 
 extern const char* const HashTableName;  // "DefaultHashTable"
 
@@ -57,8 +64,9 @@ public:
     uint64_t stores;
     uint16_t generation;
 
-    // Sizes the table for sizeMb (clamped into 1..4096) and clears it; falls back to smaller
-    // sizes, down to 1 MB, when the memory cannot be obtained.
+    // Sizes the table for sizeMb (clamped into 1..4096) on fresh zeroed memory, which reads as
+    // a cleared table; falls back to smaller sizes, down to 1 MB, when the memory cannot be
+    // obtained.
     explicit TranspositionTable(int64_t sizeMb);
 
     // Clusters of a table asked for with sizeMb MB: the largest power of two of MB not above
@@ -92,7 +100,7 @@ inline bool TranspositionTable::probe(Key key, TTEntry& out, int ply) {
     const TTEntry* entries = clusterOf(key).entries;
     for (int i = 0; i < TT_CLUSTER_SIZE; ++i) {
         if (entries[i].lock == lock) {
-            out = entries[i];
+            out = lock == 0 && ttUnwritten(entries[i]) ? TT_EMPTY_ENTRY : entries[i];
             out.value = static_cast<int16_t>(ttAdjustValue(out.value, ply));
             return true;
         }
@@ -116,9 +124,10 @@ inline void TranspositionTable::store(Key key, int value, int eval, int depth, i
         if (entries[i].lock == 0 || entries[i].lock == lock) {
             slot = &entries[i];
             if (!hasSquares(move)) {
-                move.from = slot->from;
-                move.to = slot->to;
-                move.promotion = slot->promotion;
+                const TTEntry& kept = ttUnwritten(*slot) ? TT_EMPTY_ENTRY : *slot;
+                move.from = kept.from;
+                move.to = kept.to;
+                move.promotion = kept.promotion;
                 move.score = 0;
                 move.moveClass = MC_HASH_MOVE;
             }

@@ -65,7 +65,9 @@ inline ::testing::AssertionResult isConsistent(const Position& pos) {
         (pos.epSquare < 0 || pos.epSquare > 63 || pos.board[pos.epSquare] != PieceOf[pos.sideToMove ^ 1][PAWN]))
         fault << "epSquare " << pos.epSquare << " holds no pawn to take ";
     if (pos.phase < 0 || pos.phase > 32) fault << "phase " << pos.phase << " ";
-    if (pos.fiftyMoveCounter < 0) fault << "fiftyMoveCounter " << pos.fiftyMoveCounter << " ";
+    // A negative clock can be read from FEN; a huge one means the reader's cap is missing.
+    if (pos.fiftyMoveCounter > (1 << 20) + KEY_HISTORY_SIZE)
+        fault << "fiftyMoveCounter " << pos.fiftyMoveCounter << " ";
     if (pos.key != pos.computeKey()) fault << "key ";
     if (pos.pawnKey != pos.computePawnKey()) fault << "pawnKey ";
     if (pos.keyHistory[pos.ply & KEY_HISTORY_MASK] != pos.key) fault << "keyHistory at ply ";

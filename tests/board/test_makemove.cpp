@@ -137,6 +137,40 @@ TEST(MakeMove, UndoRestoresEverythingAndRecordsTheMove) {
     }
 }
 
+// Castling needs some right left, not the right of the wing the king steps to: written as the
+// king's move, either step takes its rook along while the other wing's right alone is held.
+TEST(MakeMove, KingStepCastlesOnTheWingWhoseRightIsGone) {
+    struct Case { const char* before; const char* move; const char* after; bool flag[4]; };
+    const Case cases[] = {
+        {"4k3/8/8/8/8/8/8/R3K2R w Q - 3 1", "e1g1", "4k3/8/8/8/8/8/8/R4RK1 b - - 0 1", {true, false, false, false}},
+        {"4k3/8/8/8/8/8/8/R3K2R w K - 3 1", "e1c1", "4k3/8/8/8/8/8/8/2KR3R b - - 0 1", {false, true, false, false}},
+        {"r3k2r/8/8/8/8/8/8/4K3 b q - 3 1", "e8g8", "r4rk1/8/8/8/8/8/8/4K3 w - - 0 1", {false, false, true, false}},
+        {"r3k2r/8/8/8/8/8/8/4K3 b k - 3 1", "e8c8", "2kr3r/8/8/8/8/8/8/4K3 w - - 0 1", {false, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        Position pos = fromFen(c.before);
+        const Position before = pos;
+        const int from = c.move[0] - 'a' + 8 * (c.move[1] - '1');
+        const int to = c.move[2] - 'a' + 8 * (c.move[3] - '1');
+        UndoRecord undo;
+        pos.doMove(Move{from, to, NO_PIECE, 0, 0}, undo);
+        EXPECT_TRUE(samePosition(pos, fromFen(c.after))) << c.before << " " << c.move;
+        EXPECT_TRUE(isConsistent(pos)) << c.before << " " << c.move;
+        EXPECT_TRUE(pos.castled[before.sideToMove]) << c.before << " " << c.move;
+        EXPECT_EQ(pos.fiftyMoveCounter, 0) << c.before << " " << c.move;
+        const bool flags[4] = {undo.whiteCastledKingSide, undo.whiteCastledQueenSide, undo.blackCastledKingSide,
+                               undo.blackCastledQueenSide};
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(flags[i], c.flag[i]) << c.before << " " << c.move << " flag " << i;
+        pos.undoMove(undo);
+        EXPECT_TRUE(sameState(pos, before, pos.ply)) << c.before << " " << c.move;
+
+        // The move text takes the same path.
+        Position byText = fromFen(c.before);
+        byText.playMoves(c.move);
+        EXPECT_TRUE(samePosition(byText, fromFen(c.after))) << c.before << " " << c.move;
+    }
+}
+
 TEST(MakeMove, PhaseMovesByCaptureThenPromotionEachClamped) {
     struct Case { const char* fen; const char* move; int before, after; };
     const Case cases[] = {

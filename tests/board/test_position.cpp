@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "board/position.h"
@@ -114,7 +115,14 @@ TEST(FenReader, FieldsAndTheirFaults) {
         {"4k3/8/8/8/8/8/8/4K3 w - - 5 -1", WHITE, 0, 0, NO_SQUARE, 5, 0},
         {"4k3/8/8/8/8/8/8/4K3 w - - 5 4294967297", WHITE, 0, 0, NO_SQUARE, 5, 0},
         {"4k3/8/8/8/8/8/8/4K3 w - - 7 12 extra words", WHITE, 0, 0, NO_SQUARE, 7, 12},
-        {"4k3/8/8/8/8/8/8/4K3 w - - -9 3", WHITE, 0, 0, NO_SQUARE, 0, 3},
+        // The half-move clock as its low 32 bits, sign included; only the top is capped.
+        {"4k3/8/8/8/8/8/8/4K3 w - - -9 3", WHITE, 0, 0, NO_SQUARE, -9, 3},
+        {"4k3/8/8/8/8/8/8/4K3 w - - -4 3", WHITE, 0, 0, NO_SQUARE, -4, 3},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 4294967297 3", WHITE, 0, 0, NO_SQUARE, 1, 3},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 2147483648 3", WHITE, 0, 0, NO_SQUARE, INT32_MIN, 3},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 99999999999999999999 3", WHITE, 0, 0, NO_SQUARE, -1, 3},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 1048576 3", WHITE, 0, 0, NO_SQUARE, 1 << 20, 3},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 1048577 3", WHITE, 0, 0, NO_SQUARE, 1 << 20, 3},
         {"4k3/8/8/8/8/8/8/4K3 w - - 99999999999 3", WHITE, 0, 0, NO_SQUARE, 1 << 20, 3},
         // Missing fields.
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQ", WHITE, 3, 0, NO_SQUARE, 0, 0},

@@ -109,6 +109,35 @@ TEST(EvalBreakdown, ByteExactText) {
     EXPECT_EQ(breakdownOf(*ev, "4k3/8/8/8/8/8/8/QQQ1K3 w - - 0 1", -100, 100), LazyText);
 }
 
+// One line of the full breakdown per rule, each on a position where only that rule decides it.
+TEST(EvalBreakdown, LinesWhereOneRuleDecides) {
+    const struct {
+        const char* fen;
+        const char* label;
+        int value;
+        const char* what;
+    } cases[] = {
+        // Black has no king: the quick score is 16280 before its clamp and 15000 after, so the
+        // full window's lazy test (on the clamped score) does not exit.
+        {"8/8/8/8/8/8/8/Q3K3 w - - 0 1", "Mobility&Space[WHITE]:    ", 7, "clamped quick score"},
+        // The stop square is taken by the pawn's own knight: only the base and king distances.
+        {"7k/8/N7/P7/8/8/8/R3K3 w - - 0 1", "Pawns[WHITE]:             ", 30, "own piece on the stop square"},
+        // A queen or rook that guards the pawn from beside it is not behind it on its file.
+        {"7k/8/8/P7/1Q6/8/8/4K3 w - - 0 1", "Pawns[WHITE]:             ", 90, "queen guarding from another file"},
+        {"7k/8/8/P6R/8/8/8/4K3 w - - 0 1", "Pawns[WHITE]:             ", 90, "rook guarding from another file"},
+        // The seventh rank counts only with the enemy king on the eighth.
+        {"8/Q3k3/8/8/8/8/8/4K3 w - - 0 1", "Pieces(PST&Other)[WHITE]: ", -35, "queen on the seventh, king beside"},
+    };
+    auto ev = makeEvaluator();
+    for (const auto& c : cases) {
+        const std::string text = breakdownOf(*ev, c.fen);
+        const size_t at = text.find(c.label);
+        ASSERT_NE(at, std::string::npos) << c.what;
+        const size_t start = at + std::string(c.label).size();
+        EXPECT_EQ(text.substr(start, text.find('\n', start) - start), std::to_string(c.value)) << c.what << "\n" << text;
+    }
+}
+
 TEST(EvalBreakdown, TraceWritesTheTextOnceAndNothingElse) {
     auto ev = makeEvaluator();
     Position pos;

@@ -74,6 +74,8 @@ TEST(DrawTest, MaterialAndFiftyMoveRules) {
         {"8/8/4k3/8/8/3KQ3/8/8 w - - 99 80", false},      // counter 99
         {"8/8/4k3/8/8/3KQ3/8/8 w - - 100 80", true},      // counter 100
         {"8/8/4k3/8/8/3KQ3/8/8 w - - 5000 80", true},
+        {"8/8/4k3/8/8/3KQ3/8/8 w - - 99999999999 80", true},  // capped, still far above 100
+        {"8/8/4k3/8/8/3KQ3/8/8 w - - 4294967297 80", false},  // its low 32 bits read as 1
     };
     for (const FenCase& c : cases) {
         Position pos;

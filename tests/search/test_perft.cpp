@@ -163,6 +163,15 @@ TEST_F(PerftTest, PliesBeyondTheKillerTableStillCount) {
     EXPECT_EQ(search->perft(pos, 2, 150), 400u);
 }
 
+// Every position on this line has one legal move: the kings step to and fro beside their
+// walled-in bishops for ever, so a count of any depth is 1 and only the recursion grows with it.
+TEST_F(PerftTest, DepthsFarBeyondTheIterationCapCountWithoutRunningOutOfStack) {
+    Position pos;
+    pos.setFromFen("k1b5/1p1p1p1p/1P1P1P1P/8/8/p1p1p1p1/P1P1P1P1/5B1K w - - 0 1");
+    for (int depth : {1, 7, MAX_ITERATIONS, MAX_ITERATIONS + 1, 2500, 1 << 30})
+        EXPECT_EQ(search->perft(pos, depth, 1), 1u) << depth;
+}
+
 TEST_F(PerftTest, PrintsTheCountAtTheFirstPly) {
     search->printOutput = true;
     Position pos;

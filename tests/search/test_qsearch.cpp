@@ -54,6 +54,24 @@ protected:
     Position pos;
 };
 
+// A table is built on zeroed memory without a clearing pass. A key whose lock is 0 matches a
+// slot not yet written, which must read as the empty entry, without a table move: the margin
+// then prunes here as it does on a cleared table.
+TEST_F(QsearchTest, LockZeroKeyOnAFreshTableReadsTheEmptyEntry) {
+    const uint64_t savedMb = engine->hashMb;
+    engine->hashMb = 1;
+    createTranspositionTable(*engine);
+    // The start position without White's queen: far below alpha, with the middle game's phase.
+    pos.setFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNB1KBNR w KQkq - 0 1");
+    pos.inCheck = false;
+    pos.key &= 0xFFFFFFFFu;  // lock 0, cluster 0: its first slot has never been written
+    const NodeContext context = {true, NoMove, false};
+    EXPECT_EQ(search->qsearch(pos, context, 0, 1, 0, 2, false), 0);
+    EXPECT_EQ(search->nodes, 0u);
+    engine->hashMb = savedMb;
+    createTranspositionTable(*engine);
+}
+
 TEST_F(QsearchTest, StandPatAtOrAboveBetaReturnsTheEvaluationAndStoresIt) {
     for (bool isPv : {false, true}) {
         engine->table->clear();

@@ -22,15 +22,15 @@ struct Outcome {
     std::string best;
 };
 
-// One search from a clean state: empty tables, no history, printing off.
-Outcome searchToDepth(Search& search, const std::string& fen, int depth) {
+// One search from a clean state: empty tables, no history, printing off unless asked for.
+Outcome searchToDepth(Search& search, const std::string& fen, int depth, bool print = false) {
     initReductionTables();
     EngineThread& engine = EngineThread::instance();
     engine.waitUntilIdle();
     engine.table->clear();
     search.engine = &engine;
     search.evaluator.clearPawnTable();
-    search.printOutput = false;
+    search.printOutput = print;
     search.depthLimited = true;
     search.noTimeLimit = false;
     search.maxDepth = depth;
@@ -38,6 +38,7 @@ Outcome searchToDepth(Search& search, const std::string& fen, int depth) {
     Position pos;
     pos.setFromFen(fen);
     search.startSearch(pos);
+    search.printOutput = false;
     return Outcome{search.nodes, search.lastScore, moveToString(search.rootMoves.moves[0])};
 }
 
@@ -87,6 +88,23 @@ TEST(SearchDeterminism, RecordedNodeCounts) {
         EXPECT_EQ(o.score, r.score) << r.name << " depth " << r.depth;
         EXPECT_EQ(o.best, r.best) << r.name << " depth " << r.depth;
     }
+}
+
+// The move played is the head of the line, not the first root move: a3c4 fails high at depth
+// 10, its re-search refutes it, and the line must go back to f7e8q, which raised alpha before.
+TEST(SearchDeterminism, RefutedFailHighIsNotPlayed) {
+    if (kLightTests) GTEST_SKIP() << "a depth-10 search; the Release builds of both targets run it";
+    auto search = std::make_unique<Search>();
+    ::testing::internal::CaptureStdout();
+    const Outcome o = searchToDepth(*search, "rnb1r3/1p1pkP1N/pbB4p/q3p3/8/N1P3P1/P2PP2P/R1BQKR2 w Q - 0 20", 10, true);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(o.nodes, 914528u);
+    EXPECT_EQ(o.score, 1871);
+    const size_t at = out.rfind("bestmove ");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.substr(at, out.find('\n', at) - at), "bestmove f7e8q ponder e7e8");
+    // The refuted move's lower bound was reported, so the case does reach the re-search.
+    EXPECT_NE(out.find("info depth 10 score cp 1893 lowerbound"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <utility>
 
+#include "board/position.h"
 #include "search/engine.h"
+#include "search/search.h"
 #include "search/tt.h"
 #include "support/test_scale.h"
 
@@ -235,6 +238,23 @@ TEST_F(SmallTable, StoringNoMoveKeepsTheSlotsMoveAndHandsItBack) {
     EXPECT_EQ(entry.promotion, WHITE_QUEEN);
 }
 
+// The table is built on zeroed memory without a clearing pass: a free slot not yet written hands
+// back no move, as an emptied one does, and the entry then holds none.
+TEST_F(SmallTable, StoringNoMoveIntoASlotNotYetWrittenKeepsNoMove) {
+    const Key key = keyInCluster(300, 0);
+    Move none = NoMove;
+    table->store(key, 7, 0, 2, 0, TT_UPPER, none);
+    EXPECT_EQ(none.from, NO_SQUARE);
+    EXPECT_EQ(none.to, NO_SQUARE);
+    EXPECT_EQ(none.promotion, NO_PIECE);
+    TTEntry entry{};
+    ASSERT_TRUE(table->probe(key, entry, 0));
+    EXPECT_EQ(entry.value, 7);
+    EXPECT_EQ(entry.from, NO_SQUARE);
+    EXPECT_EQ(entry.to, NO_SQUARE);
+    EXPECT_EQ(entry.promotion, NO_PIECE);
+}
+
 TEST_F(SmallTable, StoringNoMoveIntoAVictimLeavesItWithoutMove) {
     const uint32_t cluster = 77;
     for (uint32_t slot = 0; slot < 5; ++slot) {
@@ -263,6 +283,38 @@ TEST(TranspositionTableFill, EstimateFollowsTheStoreCount) {
         table.stores = c.stores;
         EXPECT_EQ(table.hashFullPermille(), c.permille) << c.stores << " stores";
     }
+}
+
+// A table just built holds memory as the system handed it over, never cleared; a search on it
+// must go exactly as on a cleared table.
+TEST(TranspositionTableEngine, AFreshTableSearchesLikeAClearedOne) {
+    initReductionTables();
+    EngineThread& engine = EngineThread::instance();
+    engine.waitUntilIdle();
+    auto search = std::make_unique<Search>();
+    search->engine = &engine;
+    search->printOutput = false;
+    search->depthLimited = true;
+    search->noTimeLimit = false;
+    search->maxDepth = scaled(8, 5);
+    const auto run = [&search]() {
+        search->evaluator.clearPawnTable();
+        search->startMs = search->nowMs();
+        Position pos;
+        pos.setFromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+        search->startSearch(pos);
+        return std::make_pair(search->nodes, search->lastScore);
+    };
+    const uint64_t savedMb = engine.hashMb;
+    engine.hashMb = 1;  // small, so that the search also replaces entries
+    createTranspositionTable(engine);
+    const auto fresh = run();
+    engine.table->clear();
+    const auto cleared = run();
+    EXPECT_EQ(fresh.first, cleared.first);
+    EXPECT_EQ(fresh.second, cleared.second);
+    engine.hashMb = savedMb;
+    createTranspositionTable(engine);
 }
 
 TEST(TranspositionTableEngine, CreateReplacesTheTableAndReadsTheSizeAsSigned) {

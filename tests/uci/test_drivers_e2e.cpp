@@ -76,6 +76,18 @@ TEST(Drivers, PerftWithoutDepthCountsOne) {
     }
 }
 
+// Bare kings have a move tree of any depth; a request far past the iteration cap must count on
+// (the test ends it) instead of overflowing the command thread's stack.
+TEST(Drivers, PerftPastTheIterationCapRunsOn) {
+    ChildProcess engine;
+    ASSERT_TRUE(engine.started());
+    engine.writeLine("position fen 8/8/8/8/8/8/8/K6k w - - 0 1");
+    engine.writeLine("perft 2500");
+    ASSERT_TRUE(engine.expectLine([](const std::string& l) { return l == "info Executing perft..."; }));
+    // Still running after a second: -1, and the child is then killed.
+    EXPECT_EQ(engine.waitForExit(1000), -1);
+}
+
 TEST(Drivers, EvalTestPrintsTheBreakdownOnly) {
     const char* const fens[] = {
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",

@@ -1,6 +1,7 @@
 // Options through the protocol: the announcement and "setoption" as a GUI sends it.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,35 @@ TEST(ThreadOptionsProtocol, SearchesRunAfterTheTableChanges) {
         ASSERT_TRUE(engine.writeLine("go depth 4"));
         EXPECT_TRUE(engine.expectLine([](const std::string& l) { return l.rfind("bestmove ", 0) == 0; })) << line;
     }
+    ASSERT_TRUE(engine.writeLine("quit"));
+    EXPECT_EQ(engine.waitForExit(), 0);
+}
+
+// The fill estimate counts the stores of the search that prints it: the counter starts again at
+// every hand-over, so a depth-1 search after a deep one on a 1 MB table reports its own stores,
+// not the full table the deep search left.
+TEST(OptionsProtocol, HashfullCountsTheStoresOfTheCurrentSearchOnly) {
+    ChildProcess engine;
+    ASSERT_TRUE(engine.started());
+    const auto isBestMove = [](const std::string& l) { return l.rfind("bestmove ", 0) == 0; };
+    const std::regex hashfull("info nodes [0-9]+ time [0-9]+ nps [0-9]+ hashfull ([0-9]+)");
+    const auto lastHashfull = [&](const std::vector<std::string>& lines) {
+        std::string last;
+        std::smatch m;
+        for (const std::string& l : lines)
+            if (std::regex_match(l, m, hashfull)) last = m[1];
+        return last;
+    };
+    ASSERT_TRUE(engine.writeLine("setoption name Hash value 1"));
+    ASSERT_TRUE(engine.writeLine("go depth 10"));
+    std::vector<std::string> deep;
+    ASSERT_TRUE(engine.expectLine(isBestMove, &deep));
+    EXPECT_EQ(lastHashfull(deep), "999");
+    // Sent only after the deep search has ended, so that it runs whole.
+    ASSERT_TRUE(engine.writeLine("go depth 1"));
+    std::vector<std::string> shallow;
+    ASSERT_TRUE(engine.expectLine(isBestMove, &shallow));
+    EXPECT_EQ(lastHashfull(shallow), "25");
     ASSERT_TRUE(engine.writeLine("quit"));
     EXPECT_EQ(engine.waitForExit(), 0);
 }
