@@ -26,6 +26,17 @@ void* workerEntry(void* engine) {
 
 }  // namespace
 
+void createTranspositionTable(EngineThread& engine) {
+    delete engine.table;
+    engine.table = nullptr;
+    // The size field is unsigned; a negative "Hash" value arrives wrapped and reads back as
+    // negative here, which the table clamps to its smallest size.
+    engine.table = new TranspositionTable(static_cast<int64_t>(engine.hashMb));
+}
+
+int hashFullPermille(EngineThread& engine) { return engine.table->hashFullPermille(); }
+
+
 EngineThread& EngineThread::instance() {
     if (EngineThreadInstance == nullptr) EngineThreadInstance = new EngineThread();
     return *EngineThreadInstance;

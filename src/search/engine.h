@@ -12,8 +12,8 @@
 #include <string>
 
 #include "board/position.h"
+#include "search/tt.h"
 
-class TranspositionTable;
 class EngineThread;
 
 enum SearchMode : int {
@@ -37,6 +37,13 @@ extern std::condition_variable& DoneCondition;
 extern std::condition_variable& StopCondition;
 
 extern EngineThread* EngineThreadInstance;
+
+// The engine's table as the searches use it. Builds a table of engine.hashMb MB (read as a signed number) and makes it the engine's table;
+// a table the engine already holds is deleted first, so its memory is free for the new one.
+void createTranspositionTable(EngineThread& engine);
+bool ttProbe(EngineThread& engine, Key key, TTEntry& entry, int ply);
+void ttStore(EngineThread& engine, Key key, int value, int eval, int depth, int ply, int flags, Move& move);
+int hashFullPermille(EngineThread& engine);
 
 class EngineThread {
 public:
@@ -100,3 +107,12 @@ private:
     pthread_t worker{};
     bool workerStarted = false;
 };
+
+// Probe and store run at every search node: kept here so that they inline.
+inline bool ttProbe(EngineThread& engine, Key key, TTEntry& entry, int ply) {
+    return engine.table->probe(key, entry, ply);
+}
+
+inline void ttStore(EngineThread& engine, Key key, int value, int eval, int depth, int ply, int flags, Move& move) {
+    engine.table->store(key, value, eval, depth, ply, flags, move);
+}

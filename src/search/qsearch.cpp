@@ -28,17 +28,7 @@ int Search::qsearch(Position& pos, const NodeContext& /*context*/, int alpha, in
 
     // Table lookup in place: a miss writes nothing.
     Move tableMove = NoMove;
-    const TTEntry* entry = nullptr;
-    {
-        TTCluster& cluster = table.clusterOf(key);
-        const uint32_t lock = static_cast<uint32_t>(key >> 32);
-        for (int i = 0; i < TT_CLUSTER_SIZE; ++i) {
-            if (cluster.entries[i].lock == lock) {
-                entry = lock == 0 && ttUnwritten(cluster.entries[i]) ? &TT_EMPTY_ENTRY : &cluster.entries[i];
-                break;
-            }
-        }
-    }
+    const TTEntry* entry = table.find(key);
     if (entry) {
         tableMove = Move{entry->from, entry->to, entry->promotion, 0, MC_HASH_MOVE};
         if (entry->depth >= qdepth && !isPv) {

@@ -5,6 +5,7 @@
 #include "board/position.h"
 #include "board/tables.h"
 #include "board/types.h"
+#include "search/engine.h"
 #include "search/search.h"
 #include "search/tt.h"
 

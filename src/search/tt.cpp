@@ -79,13 +79,3 @@ int TranspositionTable::hashFullPermille() const {
     const double filled = 1000.0 * (1.0 - std::exp(static_cast<double>(stores) * perCluster));
     return static_cast<int>(filled);
 }
-
-void createTranspositionTable(EngineThread& engine) {
-    delete engine.table;
-    engine.table = nullptr;
-    // The size field is unsigned; a negative "Hash" value arrives wrapped and reads back as
-    // negative here, which the table clamps to its smallest size.
-    engine.table = new TranspositionTable(static_cast<int64_t>(engine.hashMb));
-}
-
-int hashFullPermille(EngineThread& engine) { return engine.table->hashFullPermille(); }

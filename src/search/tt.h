@@ -6,7 +6,6 @@
 #include <string>
 
 #include "board/types.h"
-#include "search/engine.h"
 
 enum : int { TT_LOWER = 1, TT_UPPER = 2, TT_EXACT = 4, TT_NULL_MOVE = 8, TT_EVAL = 16 };
 
@@ -80,30 +79,32 @@ public:
 
     TTCluster& clusterOf(Key key) { return clusters[(key >> 32) & mask]; }
 
+    // The entry whose lock matches the key, or null. The value is as stored, relative to the node.
+    const TTEntry* find(Key key) const;
+    // Copies the key's entry with its value made relative to the root; a miss hands back the
+    // empty entry's fields and false.
     bool probe(Key key, TTEntry& out, int ply);
     // A move without squares keeps the slot's stored move and receives it back.
     void store(Key key, int value, int eval, int depth, int ply, int flags, Move& move);
     int hashFullPermille() const;
 };
 
-// Builds a table of engine.hashMb MB (read as a signed number) and makes it the engine's table;
-// a table the engine already holds is deleted first, so its memory is free for the new one.
-void createTranspositionTable(EngineThread& engine);
-bool ttProbe(EngineThread& engine, Key key, TTEntry& entry, int ply);
-void ttStore(EngineThread& engine, Key key, int value, int eval, int depth, int ply, int flags, Move& move);
-int hashFullPermille(EngineThread& engine);
+// Find, probe and store run at every search node: kept here so that they inline.
 
-// Probe and store run at every search node: kept here so that they inline.
+inline const TTEntry* TranspositionTable::find(Key key) const {
+    const uint32_t lock = static_cast<uint32_t>(key >> 32);
+    const TTEntry* entries = clusters[(key >> 32) & mask].entries;
+    for (int i = 0; i < TT_CLUSTER_SIZE; ++i) {
+        if (entries[i].lock == lock) return lock == 0 && ttUnwritten(entries[i]) ? &TT_EMPTY_ENTRY : &entries[i];
+    }
+    return nullptr;
+}
 
 inline bool TranspositionTable::probe(Key key, TTEntry& out, int ply) {
-    const uint32_t lock = static_cast<uint32_t>(key >> 32);
-    const TTEntry* entries = clusterOf(key).entries;
-    for (int i = 0; i < TT_CLUSTER_SIZE; ++i) {
-        if (entries[i].lock == lock) {
-            out = lock == 0 && ttUnwritten(entries[i]) ? TT_EMPTY_ENTRY : entries[i];
-            out.value = static_cast<int16_t>(ttAdjustValue(out.value, ply));
-            return true;
-        }
+    if (const TTEntry* entry = find(key)) {
+        out = *entry;
+        out.value = static_cast<int16_t>(ttAdjustValue(out.value, ply));
+        return true;
     }
     out.value = TT_EMPTY_VALUE;
     out.eval = TT_EMPTY_VALUE;
@@ -158,12 +159,4 @@ inline void TranspositionTable::store(Key key, int value, int eval, int depth, i
     slot->to = static_cast<uint8_t>(move.to);
     slot->promotion = static_cast<uint8_t>(move.promotion);
     ++stores;
-}
-
-inline bool ttProbe(EngineThread& engine, Key key, TTEntry& entry, int ply) {
-    return engine.table->probe(key, entry, ply);
-}
-
-inline void ttStore(EngineThread& engine, Key key, int value, int eval, int depth, int ply, int flags, Move& move) {
-    engine.table->store(key, value, eval, depth, ply, flags, move);
 }
