@@ -116,8 +116,9 @@ int Search::staticExchange(const Position& pos, const Move& move) const {
 }
 
 void Search::scoreQuiets(const Position& pos, MoveList& list) {
-    // Everything read per move is loaded once: the score stores below are ints like the
-    // board and the tables, so the compiler could not keep them in registers by itself.
+    // Everything read per move is loaded once, before the loop: the score stores below are ints
+    // like the board and the tables, and could otherwise force those reads again per move (this
+    // keeps perft and the search's quiet stage at their speed).
     const int* board = pos.board;
     const bool epPossible = pos.epSquare != NO_SQUARE;
     const int (*psq)[65] = PsqTable[pos.phase];

@@ -69,7 +69,7 @@ int Search::qsearch(Position& pos, const NodeContext& /*context*/, int alpha, in
     int bestScore = staticEval;
     int localAlpha = alpha;
     if (isPv && !inCheck && staticEval > localAlpha) localAlpha = staticEval;
-    int handedOut = 0;
+    int movesPicked = 0;  // in check, none means mate
     Move bestMove = NoMove;
 
     MoveList list;
@@ -78,7 +78,7 @@ int Search::qsearch(Position& pos, const NodeContext& /*context*/, int alpha, in
         Move* m = nextQuiescenceMove(pos, list, &tableMove, ply, qdepth);
         if (!hasSquares(*m)) break;
         ++nodes;
-        ++handedOut;
+        ++movesPicked;
 
         if (!inCheck && !isPv && m->moveClass == MC_LOSING_CAPTURE && qdepth < 0 && !sameSquares(*m, tableMove))
             continue;
@@ -111,7 +111,7 @@ int Search::qsearch(Position& pos, const NodeContext& /*context*/, int alpha, in
         }
     }
 
-    if (inCheck && handedOut == 0) return ply - MATE_SCORE;
+    if (inCheck && movesPicked == 0) return ply - MATE_SCORE;
 
     if (bestScore > alpha) {
         table.store(key, bestScore, staticEval, storeDepth, ply, TT_EXACT | evalFlag, bestMove);
