@@ -225,4 +225,4 @@ Key Position::computePawnKey() const {
 
 Key Position::getExclusionKey() const { return key ^ ExclusionKey; }
 
-int Position::getPsqValue(int piece, int square, int phase) const { return PsqTable[phase][piece][square]; }
+int Position::getPsqValue(int piece, int square, int atPhase) const { return PsqTable[atPhase][piece][square]; }

@@ -3,6 +3,7 @@
 
 #include "board/console.h"
 #include "board/position.h"
+#include "board/text.h"
 #include "search/search.h"
 
 namespace {
@@ -29,7 +30,7 @@ uint64_t Search::perft(Position& pos, int depth, int ply) {
     // number a user types would overflow it; deeper requests count to the depth a search
     // iterates to at most.
     if (depth > MAX_ITERATIONS) depth = MAX_ITERATIONS;
-    const int64_t startMs = ply == 1 ? nowMs() : 0;
+    const int64_t countStartMs = ply == 1 ? nowMs() : 0;
     // The killer slots end at ply 100; deeper levels share the last one (it only orders moves).
     const int killerPly = ply > MAX_PLY ? MAX_PLY : ply;
 
@@ -48,8 +49,8 @@ uint64_t Search::perft(Position& pos, int depth, int ply) {
     }
 
     if (ply == 1 && printOutput) {
-        writeLine("Node count: " + std::to_string(count));
-        writeLine("Time: " + std::to_string(static_cast<uint64_t>(nowMs() - startMs)));
+        writeLine("Node count: " + formatInt(static_cast<int64_t>(count)));
+        writeLine("Time: " + formatInt(nowMs() - countStartMs));
     }
     return count;
 }
