@@ -49,7 +49,7 @@ void unmakeMoveInFull(Position& pos, const UndoRecord& record) {
         pos.putPiece(moved, record.from);
     } else {
         pos.movePiece(moved, record.to, record.from);
-        keepKingSquare(pos, moved);
+        pos.keepKingSquare(moved);
     }
     for (const Castling& c : Castlings) {
         if (record.*c.made) {

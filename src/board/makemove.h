@@ -103,11 +103,6 @@ void unmakeMoveInFull(Position& pos, const UndoRecord& record);
 
 inline int clampPhase(int phase) { return phase < 0 ? 0 : phase > 32 ? 32 : phase; }
 
-// The lowest of a colour's kings (only a text position has two), after one of them moved.
-inline void keepKingSquare(Position& pos, int piece) {
-    if (PieceTypeOf[piece] == KING) pos.kingSquare[ColorOf[piece]] = lowestSquare(pos.pieceBB[piece]);
-}
-
 // One move in the making, and the steps each kind is made of. It reads what it needs of the
 // position before it writes the undo record: the compiler cannot know that the record lies
 // outside the position, so every store to it would force those reads again. The pawn key and
@@ -251,7 +246,7 @@ inline void makeShiftedMove(MoveMaker& m, int victim, int victimSquare) {
         m.takeNothing();
     m.shift(m.moverIsPawn());
     if (Kind != MOVE_PLAIN) {
-        keepKingSquare(m.pos, m.moved);
+        m.pos.keepKingSquare(m.moved);
         if (Kind == MOVE_CASTLING) m.castle();
         m.endRights();
     }

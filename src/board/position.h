@@ -79,6 +79,7 @@ public:
     void putPiece(int piece, int square);
     void removePiece(int piece, int square);
     void movePiece(int piece, int from, int to);
+    void keepKingSquare(int piece);
     int computePhase() const;
 
     Key getKey() const { return key; }
@@ -134,7 +135,13 @@ public:
     bool isDraw() const;
 };
 
-// Placing and taking pieces run inside every make and unmake, so they live here to be inlined.
+// Placing, taking and moving pieces run inside every make and unmake, so they live here to be
+// inlined. A colour's king square is that of its lowest king: only a text position has two, and
+// then making and unmaking still give back the same square.
+inline void Position::keepKingSquare(int piece) {
+    if (PieceTypeOf[piece] == KING) kingSquare[ColorOf[piece]] = lowestSquare(pieceBB[piece]);
+}
+
 inline void Position::putPiece(int piece, int square) {
     const int color = ColorOf[piece];
     const Bitboard b = SquareBB[square];
@@ -145,9 +152,7 @@ inline void Position::putPiece(int piece, int square) {
     ++colorCount[color];
     material[color] += PieceValue[piece];
     psqScore[color] += PsqPacked[piece][square];
-    // The lowest of a colour's kings: only a text position has two, and then making and
-    // unmaking still give back the same square.
-    if (PieceTypeOf[piece] == KING) kingSquare[color] = lowestSquare(pieceBB[piece]);
+    keepKingSquare(piece);
 }
 
 inline void Position::removePiece(int piece, int square) {
@@ -160,7 +165,7 @@ inline void Position::removePiece(int piece, int square) {
     --colorCount[color];
     material[color] -= PieceValue[piece];
     psqScore[color] -= PsqPacked[piece][square];
-    if (PieceTypeOf[piece] == KING) kingSquare[color] = lowestSquare(pieceBB[piece]);
+    keepKingSquare(piece);
 }
 
 // Onto an empty square, which leaves the counts and material as they are. The king square is the
