@@ -5,26 +5,35 @@
 
 namespace {
 
-// Whether the king on k (NO_SQUARE allowed) would be attacked by `them`, given their remaining
-// pieces and the occupancy after the move. The line masks are empty at NO_SQUARE and act as the
-// pre-test, so a slider lookup only happens for a real square with an opposing slider on a line.
-inline bool kingExposed(const Position& pos, int us, int k, Bitboard theirs, Bitboard occAfter) {
+// The opposing bishops and queens (Slider BISHOP) or rooks and queens (ROOK) on a line of s along
+// which they move. It is the pre-test before every slider lookup, and empty at NO_SQUARE, so no
+// lookup is made from a missing king.
+template <int Slider>
+inline Bitboard slidersOnLines(const Position& pos, int them, int s) {
+    const Bitboard lines = Slider == BISHOP ? DiagonalWithoutSquare[s] | AntiDiagonalWithoutSquare[s]
+                                            : RankWithoutSquare[s] | FileWithoutSquare[s];
+    return lines & (pos.pieceBB[PieceOf[them][Slider]] | pos.pieceBB[PieceOf[them][QUEEN]]);
+}
+
+template <int Slider>
+inline Bitboard slide(int s, Bitboard occ) {
+    return Slider == BISHOP ? bishopAttacks(s, occ) : rookAttacks(s, occ);
+}
+
+// Whether a piece of the side opposite to `us` attacks s under the occupancy occ, counting only
+// pieces on `counted` (a move's captured piece no longer attacks). The attacked side gives the
+// direction of the pawn attacks. Sliders come first, and a lookup only with a slider on a line.
+inline bool attacked(const Position& pos, int us, int s, Bitboard counted, Bitboard occ) {
     const int them = us ^ 1;
-    const Bitboard diagonal = (DiagonalWithoutSquare[k] | AntiDiagonalWithoutSquare[k]) & theirs &
-                              (pos.pieceBB[PieceOf[them][BISHOP]] | pos.pieceBB[PieceOf[them][QUEEN]]);
-    if (diagonal && (bishopAttacks(k, occAfter) & diagonal)) return true;
-
-    const Bitboard straight = (RankWithoutSquare[k] | FileWithoutSquare[k]) & theirs &
-                              (pos.pieceBB[PieceOf[them][ROOK]] | pos.pieceBB[PieceOf[them][QUEEN]]);
-    if (straight && (rookAttacks(k, occAfter) & straight)) return true;
-
-    if (KnightAttacks[k] & pos.pieceBB[PieceOf[them][KNIGHT]] & theirs) return true;
-
-    const Bitboard pawnAttackers = us == WHITE ? WhitePawnAttacks[k] & pos.pieceBB[BLACK_PAWN]
-                                               : BlackPawnAttacks[k] & pos.pieceBB[WHITE_PAWN];
-    if (pawnAttackers & theirs) return true;
-
-    return (KingAttacks[k] & pos.pieceBB[PieceOf[them][KING]] & theirs) != 0;
+    const Bitboard diagonal = slidersOnLines<BISHOP>(pos, them, s) & counted;
+    if (diagonal && (slide<BISHOP>(s, occ) & diagonal)) return true;
+    const Bitboard straight = slidersOnLines<ROOK>(pos, them, s) & counted;
+    if (straight && (slide<ROOK>(s, occ) & straight)) return true;
+    if (KnightAttacks[s] & pos.pieceBB[PieceOf[them][KNIGHT]] & counted) return true;
+    const Bitboard pawns = us == WHITE ? WhitePawnAttacks[s] & pos.pieceBB[BLACK_PAWN]
+                                       : BlackPawnAttacks[s] & pos.pieceBB[WHITE_PAWN];
+    if (pawns & counted) return true;
+    return (KingAttacks[s] & pos.pieceBB[PieceOf[them][KING]] & counted) != 0;
 }
 
 // Legality of a move by `us`, decided from the occupancy the move would leave.
@@ -42,30 +51,28 @@ inline bool leavesKingSafe(const Position& pos, const Move& move, int us) {
         theirs &= ~SquareBB[pos.epSquare];
     }
     const Bitboard occAfter = theirs | SquareBB[to] | (pos.colorBB[us] & ~SquareBB[from]);
-    return !kingExposed(pos, us, k, theirs, occAfter);
+    return !attacked(pos, us, k, theirs, occAfter);
+}
+
+// Our pieces that stand first on a line of Slider from our king on k with an opposing slider
+// right behind them: once those first pieces are gone, the sliders that attack the king pin
+// every first piece on their line.
+template <int Slider>
+inline Bitboard pinnedAlong(const Position& pos, int us, int k, Bitboard occ) {
+    const Bitboard sliders = slidersOnLines<Slider>(pos, us ^ 1, k);
+    if (!sliders) return 0;
+    const Bitboard blockers = slide<Slider>(k, occ) & pos.colorBB[us];
+    const Bitboard pinners = slide<Slider>(k, occ ^ blockers) & sliders;
+    const Bitboard first = Slider == BISHOP ? DiagonalWithoutSquare[k] : RankWithoutSquare[k];
+    const Bitboard second = Slider == BISHOP ? AntiDiagonalWithoutSquare[k] : FileWithoutSquare[k];
+    return ((pinners & first) ? blockers & first : 0) | ((pinners & second) ? blockers & second : 0);
 }
 
 }  // namespace
 
+// Every square counts: none of the attacker's pieces has been taken.
 bool Position::isAttacked(int side, int square) const {
-    if (square == NO_SQUARE) return false;
-    const int a = side ^ 1;
-    const Bitboard occ = occupied();
-    const Bitboard queens = pieceBB[PieceOf[a][QUEEN]];
-    // A slider lookup only when a slider of that kind stands on one of the square's lines.
-    const Bitboard diagonal =
-        (pieceBB[PieceOf[a][BISHOP]] | queens) & (DiagonalWithoutSquare[square] | AntiDiagonalWithoutSquare[square]);
-    if (diagonal && (bishopAttacks(square, occ) & diagonal)) return true;
-    const Bitboard straight =
-        (pieceBB[PieceOf[a][ROOK]] | queens) & (RankWithoutSquare[square] | FileWithoutSquare[square]);
-    if (straight && (rookAttacks(square, occ) & straight)) return true;
-    if (KnightAttacks[square] & pieceBB[PieceOf[a][KNIGHT]]) return true;
-    if (side == WHITE) {
-        if (WhitePawnAttacks[square] & pieceBB[BLACK_PAWN]) return true;
-    } else {
-        if (BlackPawnAttacks[square] & pieceBB[WHITE_PAWN]) return true;
-    }
-    return (KingAttacks[square] & pieceBB[PieceOf[a][KING]]) != 0;
+    return attacked(*this, side, square, ~Bitboard(0), occupied());
 }
 
 bool Position::canCastle(int side, int wing) const {
@@ -73,15 +80,11 @@ bool Position::canCastle(int side, int wing) const {
     const int rights = castleRights[side];
     if (rights != 3 && rights != wing) return false;
     if (inCheck) return false;
-    if (occupied() & CastlePath[side][wing]) return false;
-    const bool white = side == WHITE;
-    if (wing & CASTLE_KING_SIDE) {
-        if (isAttacked(side, white ? F1 : F8) || isAttacked(side, white ? G1 : G8)) return false;
-    }
-    // b1/b8 only has to be empty: the king never crosses it.
-    if (wing & CASTLE_QUEEN_SIDE) {
-        if (isAttacked(side, white ? D1 : D8) || isAttacked(side, white ? C1 : C8)) return false;
-    }
+    const Bitboard occ = occupied();
+    if (occ & CastlePath[side][wing]) return false;
+    // The king may neither cross nor land on an attacked square; b1/b8 only has to be empty.
+    for (Bitboard crossed = CastlePath[side][wing] & ~FileMask[1]; crossed; crossed &= crossed - 1)
+        if (attacked(*this, side, lowestSquare(crossed), ~Bitboard(0), occ)) return false;
     return true;
 }
 
@@ -95,40 +98,13 @@ bool Position::isLegal(const Move& move) const {
 
 Bitboard Position::freeMovers() const {
     const int us = sideToMove;
-    const int them = us ^ 1;
     const int k = kingSquare[us];
-    if (k == NO_SQUARE) return 0;
-    const Bitboard ours = colorBB[us];
-    const Bitboard occ = ours | colorBB[them];
-    if (KnightAttacks[k] & pieceBB[PieceOf[them][KNIGHT]]) return 0;
-    if ((us == WHITE ? WhitePawnAttacks[k] & pieceBB[BLACK_PAWN] : BlackPawnAttacks[k] & pieceBB[WHITE_PAWN]) != 0)
-        return 0;
-    if (KingAttacks[k] & pieceBB[PieceOf[them][KING]]) return 0;
-
+    const Bitboard occ = occupied();
+    if (k == NO_SQUARE || attacked(*this, us, k, ~Bitboard(0), occ)) return 0;
     // With the king not attacked, a move other than en passant can only expose it by vacating
-    // the one square between it and a slider; those pieces are the first of ours on a line from
-    // the king with an opposing slider right behind them.
-    Bitboard free = ours & ~pieceBB[PieceOf[us][KING]];
-    const Bitboard queens = pieceBB[PieceOf[them][QUEEN]];
-    const Bitboard straight = (pieceBB[PieceOf[them][ROOK]] | queens) & (RankWithoutSquare[k] | FileWithoutSquare[k]);
-    if (straight) {
-        const Bitboard seen = rookAttacks(k, occ);
-        if (seen & straight) return 0;
-        const Bitboard blockers = seen & ours;
-        const Bitboard pinners = rookAttacks(k, occ ^ blockers) & straight;
-        if (pinners & RankWithoutSquare[k]) free &= ~(blockers & RankWithoutSquare[k]);
-        if (pinners & FileWithoutSquare[k]) free &= ~(blockers & FileWithoutSquare[k]);
-    }
-    const Bitboard diagonal =
-        (pieceBB[PieceOf[them][BISHOP]] | queens) & (DiagonalWithoutSquare[k] | AntiDiagonalWithoutSquare[k]);
-    if (diagonal) {
-        const Bitboard seen = bishopAttacks(k, occ);
-        if (seen & diagonal) return 0;
-        const Bitboard blockers = seen & ours;
-        const Bitboard pinners = bishopAttacks(k, occ ^ blockers) & diagonal;
-        if (pinners & DiagonalWithoutSquare[k]) free &= ~(blockers & DiagonalWithoutSquare[k]);
-        if (pinners & AntiDiagonalWithoutSquare[k]) free &= ~(blockers & AntiDiagonalWithoutSquare[k]);
-    }
+    // the one square between it and a slider.
+    Bitboard free = colorBB[us] & ~pieceBB[PieceOf[us][KING]];
+    free &= ~(pinnedAlong<ROOK>(*this, us, k, occ) | pinnedAlong<BISHOP>(*this, us, k, occ));
     // Taking en passant also empties the passed pawn's square.
     if (epSquare != NO_SQUARE) free &= ~(pieceBB[PieceOf[us][PAWN]] & AdjacentFiles[epSquare]);
     return free;

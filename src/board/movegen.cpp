@@ -9,31 +9,121 @@
 
 namespace {
 
-// One move per target, lowest first; the list refuses any beyond its capacity. A set has at
-// most 64 members, so below that much room left no move needs the capacity test.
-inline void appendAll(MoveList& list, int from, Bitboard targets) {
+// Every generator leaves score 0 and the class of the kind of move; the quiet generator may
+// instead score its moves as the staged picker's quiet stage does, so that the stage need not
+// walk the new entries a second time.
+struct AsGenerated {};
+struct AsQuietStage {
+    const int (*history)[65];
+    const int (*psq)[65];
+    int quietBonus;
+    int promotionBonus;
+    int castlingBonus;
+};
+
+inline Move plainMove(const AsGenerated&, int from, int to, int) {
+    return Move{from, to, NO_PIECE, 0, MC_UNSCORED};
+}
+inline Move plainMove(const AsQuietStage& s, int from, int to, int piece) {
+    return Move{from, to, NO_PIECE, s.history[piece][to] + s.psq[piece][to] - s.psq[piece][from] + s.quietBonus,
+                MC_QUIET};
+}
+inline int promotionScore(const AsGenerated&) { return 0; }
+inline int promotionScore(const AsQuietStage& s) { return s.promotionBonus; }
+inline int castlingScore(const AsGenerated&) { return 0; }
+inline int castlingScore(const AsQuietStage& s) { return s.castlingBonus; }
+
+// Hands `fill` a writer for at most Most moves. With that much room left none of them can meet
+// the capacity, so the room is tested once for all of them; nearer the end each move is tested,
+// and those beyond the capacity are refused as MoveList::append refuses them. Lists of real
+// positions stay far below the capacity, so the compiler is told which way to lay out the test.
+template <int Most, class Fill>
+inline void appendUpTo(MoveList& list, Fill fill) {
     uint64_t n = list.count;
-    if (n > static_cast<uint64_t>(MAX_MOVES - 64)) {
-        for (; targets; targets &= targets - 1) list.append(from, __builtin_ctzll(targets), NO_PIECE, MC_UNSCORED);
-        return;
+    if (__builtin_expect(n <= static_cast<uint64_t>(MAX_MOVES - Most), 1)) {
+        Move* out = list.moves + n;
+        fill([&out, &n](const Move& m) {
+            *out++ = m;
+            ++n;
+        });
+    } else {
+        fill([&list, &n](const Move& m) {
+            if (n < static_cast<uint64_t>(MAX_MOVES)) list.moves[n++] = m;
+        });
     }
-    Move* const moves = list.moves;
-    for (; targets; targets &= targets - 1) moves[n++] = Move{from, __builtin_ctzll(targets), NO_PIECE, 0, MC_UNSCORED};
     list.count = n;
 }
 
-inline void appendPromotions(MoveList& list, int side, int from, int to, int moveClass) {
-    list.append(from, to, PieceOf[side][QUEEN], moveClass);
-    list.append(from, to, PieceOf[side][KNIGHT], moveClass);
-    list.append(from, to, PieceOf[side][ROOK], moveClass);
-    list.append(from, to, PieceOf[side][BISHOP], moveClass);
+inline void appendMove(MoveList& list, const Move& m) {
+    appendUpTo<1>(list, [&m](auto emit) { emit(m); });
+}
+
+// One move of `piece` from `from` to each target, lowest first; a set has at most 64 members.
+template <class Scores>
+inline void appendTargets(MoveList& list, int from, int piece, Bitboard targets, const Scores& scores) {
+    appendUpTo<64>(list, [&](auto emit) {
+        for (; targets; targets &= targets - 1) emit(plainMove(scores, from, lowestSquare(targets), piece));
+    });
+}
+
+// The four promotions of the pawn on from onto each target, lowest target first: queen, knight,
+// rook, bishop, the order the pickers hand them out in. A pawn has at most two targets.
+inline void appendPromotions(MoveList& list, int side, int from, Bitboard targets, int moveClass, int score) {
+    appendUpTo<8>(list, [&](auto emit) {
+        for (; targets; targets &= targets - 1) {
+            const int to = lowestSquare(targets);
+            for (const int type : {QUEEN, KNIGHT, ROOK, BISHOP})
+                emit(Move{from, to, PieceOf[side][type], score, moveClass});
+        }
+    });
+}
+
+// The squares a piece of Type on s attacks when the squares of occ are occupied.
+template <int Type>
+inline Bitboard attacksOf(int s, Bitboard occ) {
+    if constexpr (Type == KNIGHT) return KnightAttacks[s];
+    if constexpr (Type == BISHOP) return bishopAttacks(s, occ);
+    if constexpr (Type == ROOK) return rookAttacks(s, occ);
+    if constexpr (Type == QUEEN) return queenAttacks(s, occ);
+}
+
+// The one walk of the knights, bishops, rooks and queens: each piece of `pieces`, lowest first,
+// onto its attacks met with `targets`.
+template <int Type, class Scores = AsGenerated>
+inline void appendPieceMoves(const Position& pos, MoveList& list, Bitboard pieces, Bitboard targets, Bitboard occ,
+                             const Scores& scores = {}) {
+    for (; pieces; pieces &= pieces - 1) {
+        const int from = lowestSquare(pieces);
+        appendTargets(list, from, pos.board[from], attacksOf<Type>(from, occ) & targets, scores);
+    }
+}
+
+// The king stands on one square, which needs no walk. KingAttacks is empty at NO_SQUARE, so a
+// side without a king appends nothing.
+template <class Scores = AsGenerated>
+inline void appendKingMoves(const Position& pos, MoveList& list, int side, Bitboard targets,
+                            const Scores& scores = {}) {
+    const int k = pos.kingSquare[side];
+    appendTargets(list, k, pos.board[k], KingAttacks[k] & targets, scores);
+}
+
+// Knights, bishops, rooks and queens of side onto `targets`, then its king onto `kingTargets`:
+// the order of every generation of all kinds.
+template <class Scores = AsGenerated>
+inline void appendPieceKinds(const Position& pos, MoveList& list, int side, Bitboard targets, Bitboard kingTargets,
+                             Bitboard occ, const Scores& scores = {}) {
+    appendPieceMoves<KNIGHT>(pos, list, pos.pieceBB[PieceOf[side][KNIGHT]], targets, occ, scores);
+    appendPieceMoves<BISHOP>(pos, list, pos.pieceBB[PieceOf[side][BISHOP]], targets, occ, scores);
+    appendPieceMoves<ROOK>(pos, list, pos.pieceBB[PieceOf[side][ROOK]], targets, occ, scores);
+    appendPieceMoves<QUEEN>(pos, list, pos.pieceBB[PieceOf[side][QUEEN]], targets, occ, scores);
+    appendKingMoves(pos, list, side, kingTargets, scores);
 }
 
 inline void appendPawnMoves(MoveList& list, int side, int from, Bitboard targets, int promotionClass) {
     if (RelativeRank7Mask[side] & SquareBB[from]) {
-        while (targets) appendPromotions(list, side, from, popLowestSquare(targets), promotionClass);
+        appendPromotions(list, side, from, targets, promotionClass, 0);
     } else {
-        appendAll(list, from, targets);
+        appendTargets(list, from, NO_PIECE, targets, AsGenerated{});
     }
 }
 
@@ -50,16 +140,16 @@ inline Bitboard pushTargets(bool white, int square, Bitboard occ) {
 }  // namespace
 
 void Position::generatePawnCaptures(MoveList& list, int side, Bitboard targets) const {
-    Bitboard pawns = pieceBB[PieceOf[side][PAWN]];
     // The square behind the double-stepped pawn, taken by shifting so that no ep square can
     // index outside the tables; empty when there is no ep square.
     const Bitboard passed = SquareBB[epSquare];
     const Bitboard whiteTargets = targets | (passed << 8);
     const Bitboard blackTargets = targets | (passed >> 8);
     // Only pawns a diagonal step away from a target can capture: the rest would append nothing.
+    Bitboard pawns = pieceBB[PieceOf[side][PAWN]];
     pawns &= (whiteTargets >> 7) | (whiteTargets >> 9) | (blackTargets << 7) | (blackTargets << 9);
-    while (pawns) {
-        const int from = popLowestSquare(pawns);
+    for (; pawns; pawns &= pawns - 1) {
+        const int from = lowestSquare(pawns);
         const Bitboard captures = ColorOf[board[from]] == WHITE ? WhitePawnAttacks[from] & whiteTargets
                                                                 : BlackPawnAttacks[from] & blackTargets;
         appendPawnMoves(list, side, from, captures, MC_CAPTURE_PROMOTION);
@@ -68,135 +158,63 @@ void Position::generatePawnCaptures(MoveList& list, int side, Bitboard targets) 
 
 void Position::generatePawnPushes(MoveList& list, int side, Bitboard targets, Bitboard pawns) const {
     const Bitboard occ = occupied();
-    while (pawns) {
-        const int from = popLowestSquare(pawns);
+    for (; pawns; pawns &= pawns - 1) {
+        const int from = lowestSquare(pawns);
         const Bitboard pushes = pushTargets(ColorOf[board[from]] == WHITE, from, occ) & targets;
         appendPawnMoves(list, side, from, pushes, MC_PROMOTION);
     }
 }
 
 void Position::generateKnightMoves(MoveList& list, int, Bitboard targets, Bitboard pieces) const {
-    while (pieces) {
-        const int from = popLowestSquare(pieces);
-        appendAll(list, from, KnightAttacks[from] & targets);
-    }
+    appendPieceMoves<KNIGHT>(*this, list, pieces, targets, 0);
 }
 
 void Position::generateBishopMoves(MoveList& list, int, Bitboard targets, Bitboard pieces) const {
-    const Bitboard occ = occupied();
-    while (pieces) {
-        const int from = popLowestSquare(pieces);
-        appendAll(list, from, bishopAttacks(from, occ) & targets);
-    }
+    appendPieceMoves<BISHOP>(*this, list, pieces, targets, occupied());
 }
 
 void Position::generateRookMoves(MoveList& list, int, Bitboard targets, Bitboard pieces) const {
-    const Bitboard occ = occupied();
-    while (pieces) {
-        const int from = popLowestSquare(pieces);
-        appendAll(list, from, rookAttacks(from, occ) & targets);
-    }
+    appendPieceMoves<ROOK>(*this, list, pieces, targets, occupied());
 }
 
 void Position::generateQueenMoves(MoveList& list, int side, Bitboard targets) const {
-    const Bitboard occ = occupied();
-    Bitboard queens = pieceBB[PieceOf[side][QUEEN]];
-    while (queens) {
-        const int from = popLowestSquare(queens);
-        appendAll(list, from, queenAttacks(from, occ) & targets);
-    }
+    appendPieceMoves<QUEEN>(*this, list, pieceBB[PieceOf[side][QUEEN]], targets, occupied());
 }
 
 void Position::generateKingMoves(MoveList& list, int side, Bitboard targets) const {
-    const int k = kingSquare[side];
-    // KingAttacks is empty at NO_SQUARE, so a side without a king appends nothing.
-    appendAll(list, k, KingAttacks[k] & targets);
-}
-
-void Position::generateCastling(MoveList& list, int side) const {
-    const int kingFrom = side == WHITE ? E1 : E8;
-    if (canCastle(side, CASTLE_KING_SIDE)) list.append(kingFrom, kingFrom + 2, NO_PIECE, MC_CASTLING);
-    if (canCastle(side, CASTLE_QUEEN_SIDE)) list.append(kingFrom, kingFrom - 2, NO_PIECE, MC_CASTLING);
+    appendKingMoves(*this, list, side, targets);
 }
 
 namespace {
 
-// The quiet generator fills score and class either as every generator does (0 and the class of
-// the kind of move) or as the staged picker's quiet stage scores them, so that it need not walk
-// the new entries a second time.
-struct AsGenerated {};
-struct AsQuietStage {
-    const int (*history)[65];
-    const int (*psq)[65];
-    int quietBonus;
-    int promotionBonus;
-    int castlingBonus;
-};
-
-inline Move quietMove(const AsGenerated&, int from, int to, int) { return Move{from, to, NO_PIECE, 0, MC_UNSCORED}; }
-inline Move quietMove(const AsQuietStage& s, int from, int to, int piece) {
-    return Move{from, to, NO_PIECE, s.history[piece][to] + s.psq[piece][to] - s.psq[piece][from] + s.quietBonus,
-                MC_QUIET};
-}
-inline int promotionScore(const AsGenerated&) { return 0; }
-inline int promotionScore(const AsQuietStage& s) { return s.promotionBonus; }
-inline int castlingScore(const AsGenerated&) { return 0; }
-inline int castlingScore(const AsQuietStage& s) { return s.castlingBonus; }
-
-// Refuses the move at the capacity, as MoveList::append does.
-inline void appendMove(MoveList& list, const Move& m) {
-    if (list.count < static_cast<uint64_t>(MAX_MOVES)) list.moves[list.count++] = m;
-}
-
+// Castling as canCastle allows it, the king side first. canCastle's own first tests come here
+// too, so that a side without rights makes no call.
 template <class Scores>
-inline void appendQuietTargets(MoveList& list, int from, int piece, Bitboard targets, const Scores& scores) {
-    uint64_t n = list.count;
-    if (n > static_cast<uint64_t>(MAX_MOVES - 64)) {
-        for (; targets; targets &= targets - 1) appendMove(list, quietMove(scores, from, __builtin_ctzll(targets), piece));
-        return;
-    }
-    Move* const moves = list.moves;
-    for (; targets; targets &= targets - 1) moves[n++] = quietMove(scores, from, __builtin_ctzll(targets), piece);
-    list.count = n;
+inline void appendCastling(const Position& pos, MoveList& list, int side, const Scores& scores) {
+    if (pos.castled[side] || !pos.castleRights[side]) return;
+    const int from = side == WHITE ? E1 : E8;
+    const int score = castlingScore(scores);
+    if (pos.canCastle(side, CASTLE_KING_SIDE)) appendMove(list, {from, from + 2, NO_PIECE, score, MC_CASTLING});
+    if (pos.canCastle(side, CASTLE_QUEEN_SIDE)) appendMove(list, {from, from - 2, NO_PIECE, score, MC_CASTLING});
 }
 
-template <class Scores>
-inline void appendQuietPromotions(MoveList& list, int side, int from, int to, const Scores& scores) {
-    const int score = promotionScore(scores);
-    appendMove(list, Move{from, to, PieceOf[side][QUEEN], score, MC_PROMOTION});
-    appendMove(list, Move{from, to, PieceOf[side][KNIGHT], score, MC_PROMOTION});
-    appendMove(list, Move{from, to, PieceOf[side][ROOK], score, MC_PROMOTION});
-    appendMove(list, Move{from, to, PieceOf[side][BISHOP], score, MC_PROMOTION});
-}
-
-// The one-step and two-step pushes of pawns that do not promote, pawns by square and each pawn's
-// targets by square: for White the one-step first, for Black the two-step.
-template <bool White, class Scores, class Emit>
-inline void emitPlainPushes(Bitboard movers, Bitboard doubleMovers, int pawn, const Scores& scores, Emit emit) {
-    for (; movers; movers &= movers - 1) {
-        const int from = __builtin_ctzll(movers);
-        const bool twoSteps = (doubleMovers >> from) & 1;
-        if (White) {
-            emit(quietMove(scores, from, from + 8, pawn));
-            if (twoSteps) emit(quietMove(scores, from, from + 16, pawn));
-        } else {
-            if (twoSteps) emit(quietMove(scores, from, from - 16, pawn));
-            emit(quietMove(scores, from, from - 8, pawn));
-        }
-    }
-}
-
+// The pushes of pawns that do not promote, pawns by square and each pawn's targets by square:
+// for White the one-step first, for Black the two-step. At most two for each of at most 64 pawns.
 template <bool White, class Scores>
 inline void appendPlainPushes(MoveList& list, Bitboard movers, Bitboard doubleMovers, int pawn, const Scores& scores) {
-    // At most two pushes for each of at most 64 pawns: below that much room, no push needs the
-    // capacity test.
-    if (list.count <= static_cast<uint64_t>(MAX_MOVES - 128)) {
-        Move* out = list.moves + list.count;
-        emitPlainPushes<White>(movers, doubleMovers, pawn, scores, [&out](const Move& m) { *out++ = m; });
-        list.count = static_cast<uint64_t>(out - list.moves);
-    } else {
-        emitPlainPushes<White>(movers, doubleMovers, pawn, scores, [&list](const Move& m) { appendMove(list, m); });
-    }
+    appendUpTo<128>(list, [&](auto emit) {
+        for (; movers; movers &= movers - 1) {
+            const int from = lowestSquare(movers);
+            const bool twoSteps = (doubleMovers >> from) & 1;
+            if (White) {
+                emit(plainMove(scores, from, from + 8, pawn));
+                if (twoSteps) emit(plainMove(scores, from, from + 16, pawn));
+            } else {
+                if (twoSteps) emit(plainMove(scores, from, from - 16, pawn));
+                emit(plainMove(scores, from, from - 8, pawn));
+            }
+        }
+    });
 }
 
 // generatePawnPushes for all of the side's pawns onto every empty square, with the push sets
@@ -204,13 +222,11 @@ inline void appendPlainPushes(MoveList& list, Bitboard movers, Bitboard doubleMo
 // pawn's targets by square.
 template <class Scores>
 void appendAllPawnPushes(const Position& pos, MoveList& list, int side, Bitboard empty, const Scores& scores) {
-    constexpr Bitboard RANK_3 = 0x0000000000ff0000ULL;
-    constexpr Bitboard RANK_6 = 0x0000ff0000000000ULL;
     const int pawn = PieceOf[side][PAWN];
     const Bitboard pawns = pos.pieceBB[pawn];
     const bool white = side == WHITE;
     const Bitboard single = (white ? pawns << 8 : pawns >> 8) & empty;
-    const Bitboard twice = (white ? (single & RANK_3) << 8 : (single & RANK_6) >> 8) & empty;
+    const Bitboard twice = (white ? (single & Rank3Mask) << 8 : (single & Rank6Mask) >> 8) & empty;
     // A pawn that can step twice can step once, so the one-step pushes name every pawn that moves.
     const Bitboard movers = white ? single >> 8 : single << 8;
     const Bitboard doubleMovers = white ? twice >> 16 : twice << 16;
@@ -218,16 +234,12 @@ void appendAllPawnPushes(const Position& pos, MoveList& list, int side, Bitboard
     const Bitboard plain = movers & ~promoting;
     // Promoting pawns stand on the last rank before the end: above every other White pawn that
     // moves, below every other Black one.
-    if (white) {
-        appendPlainPushes<true>(list, plain, doubleMovers, pawn, scores);
-    }
+    if (white) appendPlainPushes<true>(list, plain, doubleMovers, pawn, scores);
     for (Bitboard b = promoting; b; b &= b - 1) {
-        const int from = __builtin_ctzll(b);
-        appendQuietPromotions(list, side, from, white ? from + 8 : from - 8, scores);
+        const int from = lowestSquare(b);
+        appendPromotions(list, side, from, SquareBB[white ? from + 8 : from - 8], MC_PROMOTION, promotionScore(scores));
     }
-    if (!white) {
-        appendPlainPushes<false>(list, plain, doubleMovers, pawn, scores);
-    }
+    if (!white) appendPlainPushes<false>(list, plain, doubleMovers, pawn, scores);
 }
 
 // The quiet moves in generateQuiets' order: pawn pushes, knights, bishops, rooks, queens, king,
@@ -237,35 +249,19 @@ void appendQuiets(const Position& pos, MoveList& list, int side, const Scores& s
     const Bitboard occ = pos.occupied();
     const Bitboard empty = ~occ;
     appendAllPawnPushes(pos, list, side, empty, scores);
-    for (Bitboard b = pos.pieceBB[PieceOf[side][KNIGHT]]; b; b &= b - 1) {
-        const int from = __builtin_ctzll(b);
-        appendQuietTargets(list, from, pos.board[from], KnightAttacks[from] & empty, scores);
-    }
-    for (Bitboard b = pos.pieceBB[PieceOf[side][BISHOP]]; b; b &= b - 1) {
-        const int from = __builtin_ctzll(b);
-        appendQuietTargets(list, from, pos.board[from], bishopAttacks(from, occ) & empty, scores);
-    }
-    for (Bitboard b = pos.pieceBB[PieceOf[side][ROOK]]; b; b &= b - 1) {
-        const int from = __builtin_ctzll(b);
-        appendQuietTargets(list, from, pos.board[from], rookAttacks(from, occ) & empty, scores);
-    }
-    for (Bitboard b = pos.pieceBB[PieceOf[side][QUEEN]]; b; b &= b - 1) {
-        const int from = __builtin_ctzll(b);
-        appendQuietTargets(list, from, pos.board[from], queenAttacks(from, occ) & empty, scores);
-    }
-    // KingAttacks is empty at NO_SQUARE, so a side without a king appends nothing.
-    const int k = pos.kingSquare[side];
-    appendQuietTargets(list, k, pos.board[k], KingAttacks[k] & empty, scores);
-    // canCastle's own first tests, here so that a side without rights makes no call.
-    if (pos.castled[side] || !pos.castleRights[side]) return;
-    const int kingFrom = side == WHITE ? E1 : E8;
-    if (pos.canCastle(side, CASTLE_KING_SIDE))
-        appendMove(list, Move{kingFrom, kingFrom + 2, NO_PIECE, castlingScore(scores), MC_CASTLING});
-    if (pos.canCastle(side, CASTLE_QUEEN_SIDE))
-        appendMove(list, Move{kingFrom, kingFrom - 2, NO_PIECE, castlingScore(scores), MC_CASTLING});
+    appendPieceKinds(pos, list, side, empty, empty, occ, scores);
+    appendCastling(pos, list, side, scores);
+}
+
+// The lines of a slider kind through the king, as far as the king sees along them, that hold
+// one of `checkers`.
+inline Bitboard checkingLines(Bitboard seen, Bitboard line, Bitboard otherLine, Bitboard checkers) {
+    return ((seen & line & checkers) ? seen & line : 0) | ((seen & otherLine & checkers) ? seen & otherLine : 0);
 }
 
 }  // namespace
+
+void Position::generateCastling(MoveList& list, int side) const { appendCastling(*this, list, side, AsGenerated{}); }
 
 void Position::generateQuiets(MoveList& list, int side) const { appendQuiets(*this, list, side, AsGenerated{}); }
 
@@ -280,40 +276,24 @@ void Position::generateEvasions(MoveList& list, int side) const {
     const int k = kingSquare[side];
     const int them = side ^ 1;
     const Bitboard occ = occupied();
-    const Bitboard theirs = colorBB[them];
     const Bitboard notOwn = ~colorBB[side];
 
-    Bitboard checkMask = 0;
+    Bitboard checkMask = KnightAttacks[k] & pieceBB[PieceOf[them][KNIGHT]];
+    checkMask |= (side == WHITE ? WhitePawnAttacks[k] : BlackPawnAttacks[k]) & pieceBB[PieceOf[them][PAWN]];
     // No slider lookup from a missing king: the magic tables stop at h8.
     if (k != NO_SQUARE) {
-        const Bitboard diagonalCheckers = pieceBB[PieceOf[them][BISHOP]] | pieceBB[PieceOf[them][QUEEN]];
-        if (diagonalCheckers) {
-            const Bitboard seen = bishopAttacks(k, occ);
-            const Bitboard diagonal = seen & DiagonalWithoutSquare[k];
-            const Bitboard antiDiagonal = seen & AntiDiagonalWithoutSquare[k];
-            if (diagonal & diagonalCheckers) checkMask |= diagonal;
-            if (antiDiagonal & diagonalCheckers) checkMask |= antiDiagonal;
-        }
-        const Bitboard straightCheckers = pieceBB[PieceOf[them][ROOK]] | pieceBB[PieceOf[them][QUEEN]];
-        if (straightCheckers) {
-            const Bitboard seen = rookAttacks(k, occ);
-            const Bitboard file = seen & FileWithoutSquare[k];
-            const Bitboard rank = seen & RankWithoutSquare[k];
-            if (file & straightCheckers) checkMask |= file;
-            if (rank & straightCheckers) checkMask |= rank;
-        }
+        const Bitboard diagonal = pieceBB[PieceOf[them][BISHOP]] | pieceBB[PieceOf[them][QUEEN]];
+        const Bitboard straight = pieceBB[PieceOf[them][ROOK]] | pieceBB[PieceOf[them][QUEEN]];
+        if (diagonal)
+            checkMask |= checkingLines(bishopAttacks(k, occ), DiagonalWithoutSquare[k], AntiDiagonalWithoutSquare[k],
+                                       diagonal);
+        if (straight)
+            checkMask |= checkingLines(rookAttacks(k, occ), FileWithoutSquare[k], RankWithoutSquare[k], straight);
     }
-    checkMask |= KnightAttacks[k] & pieceBB[PieceOf[them][KNIGHT]];
-    checkMask |= (side == WHITE ? WhitePawnAttacks[k] : BlackPawnAttacks[k]) & pieceBB[PieceOf[them][PAWN]];
 
-    const Bitboard pieceTargets = checkMask & notOwn;
-    generatePawnCaptures(list, side, theirs & checkMask);
+    generatePawnCaptures(list, side, colorBB[them] & checkMask);
     generatePawnPushes(list, side, checkMask & ~occ, pieceBB[PieceOf[side][PAWN]]);
-    generateKnightMoves(list, side, pieceTargets, pieceBB[PieceOf[side][KNIGHT]]);
-    generateBishopMoves(list, side, pieceTargets, pieceBB[PieceOf[side][BISHOP]]);
-    generateRookMoves(list, side, pieceTargets, pieceBB[PieceOf[side][ROOK]]);
-    generateQueenMoves(list, side, pieceTargets);
-    generateKingMoves(list, side, notOwn);
+    appendPieceKinds(*this, list, side, checkMask & notOwn, notOwn, occ);
 }
 
 Bitboard Position::getPawnPushTargets(int square) const {

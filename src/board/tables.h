@@ -37,6 +37,10 @@ extern const Bitboard AntiDiagonalWithoutSquare[65];
 constexpr Bitboard NotFileAMask = 0x01fefefefefefe01ULL;
 constexpr Bitboard NotFileHMask = 0x807f7f7f7f7f7f80ULL;
 
+// The ranks a pawn reaches with a single step from its start rank: rank 3 for White, 6 for Black.
+constexpr Bitboard Rank3Mask = 0x0000000000ff0000ULL;
+constexpr Bitboard Rank6Mask = 0x0000ff0000000000ULL;
+
 extern const Bitboard FileMask[8];
 extern const Bitboard AdjacentFiles[65];
 extern const Bitboard RelativeRank7Mask[3];

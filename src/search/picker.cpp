@@ -26,21 +26,12 @@ void generateCaptures(const Position& pos, MoveList& list) {
     pos.generateKingMoves(list, side, enemy);
 }
 
+// The pushes of the pawns about to promote, appended as the generator appends every promotion.
+// Most nodes have no such pawn and make no call.
 void generateQuietPromotions(const Position& pos, MoveList& list) {
     const int side = pos.sideToMove;
-    const Bitboard empty = ~pos.occupied();
-    Bitboard pawns = pos.pieceBB[PieceOf[side][PAWN]] & RelativeRank7Mask[side];
-    while (pawns) {
-        const int from = popLowestSquare(pawns);
-        Bitboard targets = pos.getPawnPushTargets(from) & empty;
-        while (targets) {
-            const int to = popLowestSquare(targets);
-            list.append(from, to, PieceOf[side][QUEEN], MC_PROMOTION);
-            list.append(from, to, PieceOf[side][KNIGHT], MC_PROMOTION);
-            list.append(from, to, PieceOf[side][ROOK], MC_PROMOTION);
-            list.append(from, to, PieceOf[side][BISHOP], MC_PROMOTION);
-        }
-    }
+    const Bitboard promoting = pos.pieceBB[PieceOf[side][PAWN]] & RelativeRank7Mask[side];
+    if (promoting) pos.generatePawnPushes(list, side, ~pos.occupied(), promoting);
 }
 
 // Quiet moves that may give check: discovered checks by the pieces standing on a line from
