@@ -12,7 +12,7 @@ template <int Slider>
 inline Bitboard slidersOnLines(const Position& pos, int them, int s) {
     const Bitboard lines = Slider == BISHOP ? DiagonalWithoutSquare[s] | AntiDiagonalWithoutSquare[s]
                                             : RankWithoutSquare[s] | FileWithoutSquare[s];
-    return lines & (pos.pieceBB[PieceOf[them][Slider]] | pos.pieceBB[PieceOf[them][QUEEN]]);
+    return lines & pos.pieces(them, Slider, QUEEN);
 }
 
 template <int Slider>
@@ -29,11 +29,11 @@ inline bool attacked(const Position& pos, int us, int s, Bitboard counted, Bitbo
     if (diagonal && (slide<BISHOP>(s, occ) & diagonal)) return true;
     const Bitboard straight = slidersOnLines<ROOK>(pos, them, s) & counted;
     if (straight && (slide<ROOK>(s, occ) & straight)) return true;
-    if (KnightAttacks[s] & pos.pieceBB[PieceOf[them][KNIGHT]] & counted) return true;
+    if (KnightAttacks[s] & pos.pieces(them, KNIGHT) & counted) return true;
     const Bitboard pawns = us == WHITE ? WhitePawnAttacks[s] & pos.pieceBB[BLACK_PAWN]
                                        : BlackPawnAttacks[s] & pos.pieceBB[WHITE_PAWN];
     if (pawns & counted) return true;
-    return (KingAttacks[s] & pos.pieceBB[PieceOf[them][KING]] & counted) != 0;
+    return (KingAttacks[s] & pos.pieces(them, KING) & counted) != 0;
 }
 
 // Legality of a move by `us`, decided from the occupancy the move would leave.
@@ -103,10 +103,10 @@ Bitboard Position::freeMovers() const {
     if (k == NO_SQUARE || attacked(*this, us, k, ~Bitboard(0), occ)) return 0;
     // With the king not attacked, a move other than en passant can only expose it by vacating
     // the one square between it and a slider.
-    Bitboard free = colorBB[us] & ~pieceBB[PieceOf[us][KING]];
+    Bitboard free = colorBB[us] & ~pieces(us, KING);
     free &= ~(pinnedAlong<ROOK>(*this, us, k, occ) | pinnedAlong<BISHOP>(*this, us, k, occ));
     // Taking en passant also empties the passed pawn's square.
-    if (epSquare != NO_SQUARE) free &= ~(pieceBB[PieceOf[us][PAWN]] & AdjacentFiles[epSquare]);
+    if (epSquare != NO_SQUARE) free &= ~(pieces(us, PAWN) & AdjacentFiles[epSquare]);
     return free;
 }
 

@@ -112,10 +112,10 @@ inline void appendKingMoves(const Position& pos, MoveList& list, int side, Bitbo
 template <class Scores = AsGenerated>
 inline void appendPieceKinds(const Position& pos, MoveList& list, int side, Bitboard targets, Bitboard kingTargets,
                              Bitboard occ, const Scores& scores = {}) {
-    appendPieceMoves<KNIGHT>(pos, list, pos.pieceBB[PieceOf[side][KNIGHT]], targets, occ, scores);
-    appendPieceMoves<BISHOP>(pos, list, pos.pieceBB[PieceOf[side][BISHOP]], targets, occ, scores);
-    appendPieceMoves<ROOK>(pos, list, pos.pieceBB[PieceOf[side][ROOK]], targets, occ, scores);
-    appendPieceMoves<QUEEN>(pos, list, pos.pieceBB[PieceOf[side][QUEEN]], targets, occ, scores);
+    appendPieceMoves<KNIGHT>(pos, list, pos.pieces(side, KNIGHT), targets, occ, scores);
+    appendPieceMoves<BISHOP>(pos, list, pos.pieces(side, BISHOP), targets, occ, scores);
+    appendPieceMoves<ROOK>(pos, list, pos.pieces(side, ROOK), targets, occ, scores);
+    appendPieceMoves<QUEEN>(pos, list, pos.pieces(side, QUEEN), targets, occ, scores);
     appendKingMoves(pos, list, side, kingTargets, scores);
 }
 
@@ -146,7 +146,7 @@ void Position::generatePawnCaptures(MoveList& list, int side, Bitboard targets) 
     const Bitboard whiteTargets = targets | (passed << 8);
     const Bitboard blackTargets = targets | (passed >> 8);
     // Only pawns a diagonal step away from a target can capture: the rest would append nothing.
-    Bitboard pawns = pieceBB[PieceOf[side][PAWN]];
+    Bitboard pawns = pieces(side, PAWN);
     pawns &= (whiteTargets >> 7) | (whiteTargets >> 9) | (blackTargets << 7) | (blackTargets << 9);
     for (; pawns; pawns &= pawns - 1) {
         const int from = lowestSquare(pawns);
@@ -178,7 +178,7 @@ void Position::generateRookMoves(MoveList& list, int, Bitboard targets, Bitboard
 }
 
 void Position::generateQueenMoves(MoveList& list, int side, Bitboard targets) const {
-    appendPieceMoves<QUEEN>(*this, list, pieceBB[PieceOf[side][QUEEN]], targets, occupied());
+    appendPieceMoves<QUEEN>(*this, list, pieces(side, QUEEN), targets, occupied());
 }
 
 void Position::generateKingMoves(MoveList& list, int side, Bitboard targets) const {
@@ -278,12 +278,12 @@ void Position::generateEvasions(MoveList& list, int side) const {
     const Bitboard occ = occupied();
     const Bitboard notOwn = ~colorBB[side];
 
-    Bitboard checkMask = KnightAttacks[k] & pieceBB[PieceOf[them][KNIGHT]];
-    checkMask |= (side == WHITE ? WhitePawnAttacks[k] : BlackPawnAttacks[k]) & pieceBB[PieceOf[them][PAWN]];
+    Bitboard checkMask = KnightAttacks[k] & pieces(them, KNIGHT);
+    checkMask |= (side == WHITE ? WhitePawnAttacks[k] : BlackPawnAttacks[k]) & pieces(them, PAWN);
     // No slider lookup from a missing king: the magic tables stop at h8.
     if (k != NO_SQUARE) {
-        const Bitboard diagonal = pieceBB[PieceOf[them][BISHOP]] | pieceBB[PieceOf[them][QUEEN]];
-        const Bitboard straight = pieceBB[PieceOf[them][ROOK]] | pieceBB[PieceOf[them][QUEEN]];
+        const Bitboard diagonal = pieces(them, BISHOP, QUEEN);
+        const Bitboard straight = pieces(them, ROOK, QUEEN);
         if (diagonal)
             checkMask |= checkingLines(bishopAttacks(k, occ), DiagonalWithoutSquare[k], AntiDiagonalWithoutSquare[k],
                                        diagonal);
@@ -292,7 +292,7 @@ void Position::generateEvasions(MoveList& list, int side) const {
     }
 
     generatePawnCaptures(list, side, colorBB[them] & checkMask);
-    generatePawnPushes(list, side, checkMask & ~occ, pieceBB[PieceOf[side][PAWN]]);
+    generatePawnPushes(list, side, checkMask & ~occ, pieces(side, PAWN));
     appendPieceKinds(*this, list, side, checkMask & notOwn, notOwn, occ);
 }
 

@@ -91,6 +91,8 @@ public:
 
     Bitboard occupied() const { return colorBB[WHITE] | colorBB[BLACK]; }
     Bitboard pieces(int color, int type) const;
+    // Two kinds at once: the bishops and queens, or the rooks and queens, of a line attack.
+    Bitboard pieces(int color, int type, int otherType) const { return pieces(color, type) | pieces(color, otherType); }
 
     // Making and unmaking (makemove.h, makemove.cpp).
     void doMove(const Move& move, UndoRecord& record);

@@ -22,7 +22,7 @@ void evalCastlingAndBishopPair(int side, EvalTerms& t) {
         t.pieces[side] += CASTLED_BONUS;
     else if (pos.castleRights[side] == 0)
         t.pieces[side] -= CASTLED_BONUS;
-    const Bitboard bishops = pos.pieceBB[PieceOf[side][BISHOP]];
+    const Bitboard bishops = pos.pieces(side, BISHOP);
     if ((bishops & LIGHT_SQUARES) && (bishops & DARK_SQUARES)) t.pieces[side] += BISHOP_PAIR_BONUS;
 }
 

@@ -15,7 +15,7 @@ void evalPieces(int side, EvalTerms& t) {
     // Squares held by the enemy count; squares an enemy pawn guards do not.
     const Bitboard area = ~(pos.colorBB[side] | enemyPawnAttacks);
     const int enemyKing = pos.kingSquare[enemy];
-    const bool enemyKingOnEighth = (pos.pieceBB[PieceOf[enemy][KING]] & RelativeRank8Mask[side]) != 0;
+    const bool enemyKingOnEighth = (pos.pieces(enemy, KING) & RelativeRank8Mask[side]) != 0;
     const Bitboard ownPawns = t.pawnBB[side];
     const Bitboard enemyPawns = t.pawnBB[enemy];
     const Bitboard occupied = t.occupied;

@@ -14,7 +14,7 @@ void evalPieceThreats(int side, EvalTerms& t) {
         const Bitboard targets = weak & t.attacks[PieceOf[side][attacker]];
         if (!targets) continue;
         for (int victim = PAWN; victim <= KING; ++victim)
-            if (targets & pos.pieceBB[PieceOf[enemy][victim]]) score += ThreatWeight[attacker][victim];
+            if (targets & pos.pieces(enemy, victim)) score += ThreatWeight[attacker][victim];
     }
     t.pieceThreats[side] += score;
 }

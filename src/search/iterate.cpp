@@ -147,10 +147,10 @@ int Search::think(Position& pos) {
         const Bitboard empty = ~pos.occupied();
         const Bitboard notOwn = ~pos.colorBB[side];
         pos.generatePawnCaptures(rootMoves, side, enemies);
-        pos.generatePawnPushes(rootMoves, side, empty, pos.pieceBB[PieceOf[side][PAWN]]);
-        pos.generateKnightMoves(rootMoves, side, notOwn, pos.pieceBB[PieceOf[side][KNIGHT]]);
-        pos.generateBishopMoves(rootMoves, side, notOwn, pos.pieceBB[PieceOf[side][BISHOP]]);
-        pos.generateRookMoves(rootMoves, side, notOwn, pos.pieceBB[PieceOf[side][ROOK]]);
+        pos.generatePawnPushes(rootMoves, side, empty, pos.pieces(side, PAWN));
+        pos.generateKnightMoves(rootMoves, side, notOwn, pos.pieces(side, KNIGHT));
+        pos.generateBishopMoves(rootMoves, side, notOwn, pos.pieces(side, BISHOP));
+        pos.generateRookMoves(rootMoves, side, notOwn, pos.pieces(side, ROOK));
         pos.generateQueenMoves(rootMoves, side, notOwn);
         pos.generateKingMoves(rootMoves, side, notOwn);
         pos.generateCastling(rootMoves, side);

@@ -26,7 +26,7 @@ inline bool isPassedPawnPush(const Position& pos, int to) {
     const int piece = pos.board[to];
     if (PieceTypeOf[piece] != PAWN) return false;
     const int color = ColorOf[piece];
-    return (pos.pieceBB[PieceOf[color ^ 1][PAWN]] & PassedPawnMask[color][to]) == 0;
+    return (pos.pieces(color ^ 1, PAWN) & PassedPawnMask[color][to]) == 0;
 }
 
 // Before a move: it takes no piece (en passant included), promotes to nothing and names real
