@@ -46,8 +46,7 @@ inline bool leavesKingSafe(const Position& pos, const Move& move, int us) {
     Bitboard theirs = pos.colorBB[us ^ 1];
     if (pos.board[to] != NO_PIECE) {
         theirs &= ~SquareBB[to];
-    } else if (PieceTypeOf[piece] == PAWN && pos.epSquare != NO_SQUARE && FileOf[from] != FileOf[to] &&
-               FileOf[to] == FileOf[pos.epSquare]) {
+    } else if (pos.isEnPassant(move) && FileOf[to] == FileOf[pos.epSquare]) {
         theirs &= ~SquareBB[pos.epSquare];
     }
     const Bitboard occAfter = theirs | SquareBB[to] | (pos.colorBB[us] & ~SquareBB[from]);

@@ -94,6 +94,15 @@ public:
     // Two kinds at once: the bishops and queens, or the rooks and queens, of a line attack.
     Bitboard pieces(int color, int type, int otherType) const { return pieces(color, type) | pieces(color, otherType); }
 
+    // Before the move: a pawn's step aside onto an empty square while an en-passant square is
+    // set, which takes the pawn that has just passed.
+    bool isEnPassant(const Move& m) const {
+        return epSquare != NO_SQUARE && board[m.to] == NO_PIECE && PieceTypeOf[board[m.from]] == PAWN &&
+               FileOf[m.from] != FileOf[m.to];
+    }
+    // Before the move: it takes a piece, en passant included.
+    bool isCapture(const Move& m) const { return board[m.to] != NO_PIECE || isEnPassant(m); }
+
     // Making and unmaking (makemove.h, makemove.cpp).
     void doMove(const Move& move, UndoRecord& record);
     void undoMove(const UndoRecord& record);

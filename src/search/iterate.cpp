@@ -94,10 +94,6 @@ void clearLine(PvLine& line) {
     for (Move& m : line.moves) m = NoMove;
 }
 
-bool isEnPassant(const Position& pos, const Move& m) {
-    return PieceTypeOf[pos.board[m.from]] == PAWN && pos.epSquare != NO_SQUARE && FileOf[m.from] != FileOf[m.to];
-}
-
 // The ponder move must be a legal reply in the position after the best move.
 bool isLegalReply(Position& pos, const Move& best, const Move& reply) {
     if (!hasSquares(best) || !hasSquares(reply)) return false;
@@ -175,7 +171,7 @@ int Search::think(Position& pos) {
     bool stopped = false;
     for (uint64_t i = 0; i < rootMoves.count; ++i) {
         Move& m = rootMoves.moves[i];
-        const bool capture = pos.board[m.to] != NO_PIECE || isEnPassant(pos, m);
+        const bool capture = pos.isCapture(m);
         const int exchange = capture ? staticExchange(pos, m) : 0;
         if (!stopped) {
             UndoRecord undo;

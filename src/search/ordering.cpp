@@ -25,11 +25,6 @@ namespace {
 // 64 pieces needs at most 65 gain entries.
 constexpr int GAIN_ENTRIES = 66;
 
-inline bool isEnPassant(const Position& pos, const Move& m, int piece) {
-    return pos.board[m.to] == NO_PIECE && PieceTypeOf[piece] == PAWN && pos.epSquare != NO_SQUARE &&
-           FileOf[m.from] != FileOf[m.to];
-}
-
 // The piece-square table is read directly (what Position::getPsqValue returns) so that this
 // per-move sum stays inline.
 inline int quietScore(const Search& search, const Position& pos, const Move& m, int piece) {
@@ -50,7 +45,7 @@ int Search::staticExchange(const Position& pos, const Move& move) const {
     if (victim != NO_PIECE) {
         if (PieceTypeOf[victim] == KING) return 12800;
         gain[0] = PieceValue[victim];
-    } else if (PieceTypeOf[piece] == PAWN && pos.epSquare != NO_SQUARE && FileOf[move.from] != FileOf[t]) {
+    } else if (pos.isEnPassant(move)) {
         gain[0] = PieceValue[PieceOf[them][PAWN]];
         occupied &= ~SquareBB[pos.epSquare];
     } else {
@@ -120,7 +115,6 @@ void Search::scoreQuiets(const Position& pos, MoveList& list) {
     // like the board and the tables, and could otherwise force those reads again per move (this
     // keeps perft and the search's quiet stage at their speed).
     const int* board = pos.board;
-    const bool epPossible = pos.epSquare != NO_SQUARE;
     const int (*psq)[65] = PsqTable[pos.phase];
     const uint64_t count = list.count;
     list.savedCurrent = list.current;
@@ -140,7 +134,7 @@ void Search::scoreQuiets(const Position& pos, MoveList& list) {
             const int scored = balance < 0 ? MC_UNSAFE_CAPTURE : MC_GOOD_CAPTURE;
             m.moveClass = scored;
             m.score = balance + MoveClassBonus[scored];
-        } else if (epPossible && PieceTypeOf[piece] == PAWN && FileOf[from] != FileOf[to]) {
+        } else if (pos.isEnPassant(m)) {
             m.moveClass = MC_GOOD_CAPTURE;
             m.score = MoveClassBonus[MC_GOOD_CAPTURE];
         } else {
@@ -173,7 +167,7 @@ void Search::scoreEvasions(const Position& pos, MoveList& list) {
                 m.moveClass = MC_UNSAFE_CAPTURE;
                 m.score = (s < 0 ? s - EN_PRISE_PENALTY : balance) + MoveClassBonus[MC_UNSAFE_CAPTURE];
             }
-        } else if (isEnPassant(pos, m, piece)) {
+        } else if (pos.isEnPassant(m)) {
             m.moveClass = MC_GOOD_CAPTURE;
             m.score = MoveClassBonus[MC_GOOD_CAPTURE];
         } else {

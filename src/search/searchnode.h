@@ -32,11 +32,7 @@ inline bool isPassedPawnPush(const Position& pos, int to) {
 // Before a move: it takes no piece (en passant included), promotes to nothing and names real
 // squares. Only such moves become killers and earn history.
 inline bool isQuietMove(const Position& pos, const Move& m) {
-    if (!hasSquares(m) || m.promotion != NO_PIECE) return false;
-    if (pos.board[m.to] != NO_PIECE) return false;
-    const bool enPassant =
-        PieceTypeOf[pos.board[m.from]] == PAWN && pos.epSquare != NO_SQUARE && FileOf[m.from] != FileOf[m.to];
-    return !enPassant;
+    return hasSquares(m) && m.promotion == NO_PIECE && !pos.isCapture(m);
 }
 
 // Some knight, bishop, rook or queen of either colour is on the board; without one, passing a
