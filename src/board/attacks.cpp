@@ -80,9 +80,10 @@ bool Position::canCastle(int side, int wing) const {
     if (rights != 3 && rights != wing) return false;
     if (inCheck) return false;
     const Bitboard occ = occupied();
-    if (occ & CastlePath[side][wing]) return false;
+    const Castling& castling = Castlings[side][wing];
+    if (occ & castling.between) return false;
     // The king may neither cross nor land on an attacked square; b1/b8 only has to be empty.
-    for (Bitboard crossed = CastlePath[side][wing] & ~FileMask[1]; crossed; crossed &= crossed - 1)
+    for (Bitboard crossed = castling.kingPath; crossed; crossed &= crossed - 1)
         if (attacked(*this, side, lowestSquare(crossed), ~Bitboard(0), occ)) return false;
     return true;
 }
@@ -126,10 +127,10 @@ bool Position::isValidMove(const Move& move) const {
         if ((move.promotion != NO_PIECE) != onSeventh) return false;
     }
 
-    if (piece == WHITE_KING && from == E1 && (to == G1 || to == C1))
-        return canCastle(us, to == C1 ? CASTLE_QUEEN_SIDE : CASTLE_KING_SIDE);
-    if (piece == BLACK_KING && from == E8 && (to == G8 || to == C8))
-        return canCastle(us, to == C8 ? CASTLE_QUEEN_SIDE : CASTLE_KING_SIDE);
+    if (type == KING && from == Castlings[us][CASTLE_KING_SIDE].kingFrom) {
+        if (to == Castlings[us][CASTLE_KING_SIDE].kingTo) return canCastle(us, CASTLE_KING_SIDE);
+        if (to == Castlings[us][CASTLE_QUEEN_SIDE].kingTo) return canCastle(us, CASTLE_QUEEN_SIDE);
+    }
 
     const Bitboard occ = occupied();
     const Bitboard toBB = SquareBB[to];

@@ -51,11 +51,12 @@ void unmakeMoveInFull(Position& pos, const UndoRecord& record) {
         pos.movePiece(moved, record.to, record.from);
         pos.keepKingSquare(moved);
     }
-    for (const Castling& c : Castlings) {
-        if (record.*c.made) {
-            pos.movePiece(c.rook, c.rookTo, c.rookFrom);
-            pos.castled[ColorOf[c.rook]] = false;
-            break;
+    for (int color = WHITE; color <= BLACK; ++color) {
+        for (const int wing : {CASTLE_KING_SIDE, CASTLE_QUEEN_SIDE}) {
+            if (!(record.*CastledFlags[color][wing])) continue;
+            const Castling& c = Castlings[color][wing];
+            pos.movePiece(PieceOf[color][ROOK], c.rookTo, c.rookFrom);
+            pos.castled[color] = false;
         }
     }
     restoreAfterMove(pos, record);

@@ -16,12 +16,12 @@ constexpr CastlingRightsTable makeCastlingRightsTable() {
     CastlingRightsTable t{};
     constexpr int both = CASTLE_KING_SIDE | CASTLE_QUEEN_SIDE;
     for (int color = WHITE; color <= BLACK; ++color) {
-        const int home = color == WHITE ? E1 : E8;
+        const Castling* wings = Castlings[color];
         for (int s = 0; s < 64; ++s) {
-            t.kept[color][s] = s == home       ? 0
-                               : s == home + 3 ? both & ~CASTLE_KING_SIDE
-                               : s == home - 4 ? both & ~CASTLE_QUEEN_SIDE
-                                               : both;
+            t.kept[color][s] = s == wings[CASTLE_KING_SIDE].kingFrom    ? 0
+                               : s == wings[CASTLE_KING_SIDE].rookFrom  ? both & ~CASTLE_KING_SIDE
+                               : s == wings[CASTLE_QUEEN_SIDE].rookFrom ? both & ~CASTLE_QUEEN_SIDE
+                                                                        : both;
             if (t.kept[color][s] != both) t.squares |= 1ULL << s;
         }
     }
@@ -52,17 +52,10 @@ constexpr MoverTable makeMoverTable() {
 }
 constexpr MoverTable Movers = makeMoverTable();
 
-// The four castlings in the order of the undo record's flags: the king's step, the rook's and
-// the flag that records it.
-struct Castling {
-    int kingFrom, kingTo, rook, rookFrom, rookTo;
-    bool UndoRecord::*made;
-};
-constexpr Castling Castlings[4] = {
-    {E1, G1, WHITE_ROOK, H1, F1, &UndoRecord::whiteCastledKingSide},
-    {E1, C1, WHITE_ROOK, A1, D1, &UndoRecord::whiteCastledQueenSide},
-    {E8, G8, BLACK_ROOK, H8, F8, &UndoRecord::blackCastledKingSide},
-    {E8, C8, BLACK_ROOK, A8, D8, &UndoRecord::blackCastledQueenSide},
+// The undo record's flag of each castling, by colour and wing.
+constexpr bool UndoRecord::*CastledFlags[2][3] = {
+    {nullptr, &UndoRecord::whiteCastledKingSide, &UndoRecord::whiteCastledQueenSide},
+    {nullptr, &UndoRecord::blackCastledKingSide, &UndoRecord::blackCastledQueenSide},
 };
 
 // How a move is made. All kinds but the last shift the moved piece to its target.
@@ -205,12 +198,14 @@ struct MoveMaker {
     // it is a plain king step.
     void castle() {
         if (moved != PieceOf[us][KING] || !rights[us] || pos.castled[us]) return;
-        const Castling& c = Castlings[2 * us + (to < from)];
-        if (from != c.kingFrom || to != c.kingTo || pos.board[c.rookFrom] != c.rook || pos.board[c.rookTo] != NO_PIECE)
+        const int wing = to < from ? CASTLE_QUEEN_SIDE : CASTLE_KING_SIDE;
+        const Castling& c = Castlings[us][wing];
+        const int rook = PieceOf[us][ROOK];
+        if (from != c.kingFrom || to != c.kingTo || pos.board[c.rookFrom] != rook || pos.board[c.rookTo] != NO_PIECE)
             return;
-        pos.movePiece(c.rook, c.rookFrom, c.rookTo);
-        key ^= PieceSquareKeys[c.rook][c.rookFrom] ^ PieceSquareKeys[c.rook][c.rookTo];
-        record.*c.made = true;
+        pos.movePiece(rook, c.rookFrom, c.rookTo);
+        key ^= PieceSquareKeys[rook][c.rookFrom] ^ PieceSquareKeys[rook][c.rookTo];
+        record.*CastledFlags[us][wing] = true;
         pos.castled[us] = true;
         fifty = 0;
     }

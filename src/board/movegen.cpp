@@ -192,10 +192,11 @@ namespace {
 template <class Scores>
 inline void appendCastling(const Position& pos, MoveList& list, int side, const Scores& scores) {
     if (pos.castled[side] || !pos.castleRights[side]) return;
-    const int from = side == WHITE ? E1 : E8;
     const int score = castlingScore(scores);
-    if (pos.canCastle(side, CASTLE_KING_SIDE)) appendMove(list, {from, from + 2, NO_PIECE, score, MC_CASTLING});
-    if (pos.canCastle(side, CASTLE_QUEEN_SIDE)) appendMove(list, {from, from - 2, NO_PIECE, score, MC_CASTLING});
+    for (const int wing : {CASTLE_KING_SIDE, CASTLE_QUEEN_SIDE}) {
+        const Castling& c = Castlings[side][wing];
+        if (pos.canCastle(side, wing)) appendMove(list, {c.kingFrom, c.kingTo, NO_PIECE, score, MC_CASTLING});
+    }
 }
 
 // The pushes of pawns that do not promote, pawns by square and each pawn's targets by square:

@@ -131,10 +131,9 @@ void Position::setFromFen(const std::string& fen) {
     castleRights[BLACK] = castleRightsFrom(castlingField, "kq", "k", "q");
     // A right is only kept with its king and rook at home, which making castling relies on.
     for (int c = WHITE; c <= BLACK; ++c) {
-        const int home = c == WHITE ? E1 : E8;
-        if (board[home] != PieceOf[c][KING]) castleRights[c] = 0;
-        if (board[home + 3] != PieceOf[c][ROOK]) castleRights[c] &= ~CASTLE_KING_SIDE;
-        if (board[home - 4] != PieceOf[c][ROOK]) castleRights[c] &= ~CASTLE_QUEEN_SIDE;
+        if (board[Castlings[c][CASTLE_KING_SIDE].kingFrom] != PieceOf[c][KING]) castleRights[c] = 0;
+        for (const int wing : {CASTLE_KING_SIDE, CASTLE_QUEEN_SIDE})
+            if (board[Castlings[c][wing].rookFrom] != PieceOf[c][ROOK]) castleRights[c] &= ~wing;
     }
 
     // The field names the square the pawn passed; the stored square is the pawn's own, and it

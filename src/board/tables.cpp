@@ -170,10 +170,14 @@ const Bitboard BlackPawnAttacks[65] = {SQ64(blackPawnTargets), 0};
 const Bitboard WhitePawnPushes[65] = {SQ64(whitePushes), 0};
 const Bitboard BlackPawnPushes[65] = {SQ64(blackPushes), 0};
 
-const Bitboard CastlePath[3][4] = {
-    {0, 0x60ULL, 0x0eULL, 0x6eULL},
-    {0, 0x6000000000000000ULL, 0x0e00000000000000ULL, 0x6e00000000000000ULL},
-    {0, 0, 0, 0}};
+#define CASTLE_PATHS(c)                                                                    \
+    {0, Castlings[c][CASTLE_KING_SIDE].between, Castlings[c][CASTLE_QUEEN_SIDE].between, \
+     Castlings[c][CASTLE_KING_SIDE].between | Castlings[c][CASTLE_QUEEN_SIDE].between}
+const Bitboard CastlePath[3][4] = {CASTLE_PATHS(WHITE), CASTLE_PATHS(BLACK), {0, 0, 0, 0}};
+#undef CASTLE_PATHS
+static_assert(Castlings[WHITE][CASTLE_QUEEN_SIDE].between == 0x0eULL &&
+                  Castlings[BLACK][CASTLE_KING_SIDE].between == 0x6000000000000000ULL,
+              "castling paths");
 const int CastleIndex[4][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}, {12, 13, 14, 15}};
 
 const Bitboard PassedPawnMask[3][65] = {{SQ64(whitePassed), 0}, {SQ64(blackPassed), 0}, {}};

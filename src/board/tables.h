@@ -54,7 +54,30 @@ extern const Bitboard BlackPawnAttacks[65];
 extern const Bitboard WhitePawnPushes[65];
 extern const Bitboard BlackPawnPushes[65];
 
-// Castling: squares that must be empty, by (colour, rights); hash index by (white, black) rights.
+// Castling geometry by colour and wing (CASTLE_KING_SIDE, CASTLE_QUEEN_SIDE): the king's and the
+// rook's steps, the squares between them that must be empty, and the squares the king crosses
+// and lands on, which must not be attacked. Wing 0 and the NO_COLOR row are no castling.
+struct Castling {
+    int kingFrom, kingTo, rookFrom, rookTo;
+    Bitboard between;
+    Bitboard kingPath;
+};
+constexpr Castling NoCastling = {NO_SQUARE, NO_SQUARE, NO_SQUARE, NO_SQUARE, 0, 0};
+constexpr Bitboard squaresBB(int first, int last) {
+    Bitboard b = 0;
+    for (int s = first; s <= last; ++s) b |= 1ULL << s;
+    return b;
+}
+constexpr Castling Castlings[3][3] = {
+    {NoCastling, {E1, G1, H1, F1, squaresBB(F1, G1), squaresBB(F1, G1)},
+     {E1, C1, A1, D1, squaresBB(B1, D1), squaresBB(C1, D1)}},
+    {NoCastling, {E8, G8, H8, F8, squaresBB(F8, G8), squaresBB(F8, G8)},
+     {E8, C8, A8, D8, squaresBB(B8, D8), squaresBB(C8, D8)}},
+    {NoCastling, NoCastling, NoCastling},
+};
+
+// Squares that must be empty, by (colour, rights): the wings' between-squares; hash index by
+// (white, black) rights.
 extern const Bitboard CastlePath[3][4];
 extern const int CastleIndex[4][4];
 
