@@ -5,10 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "board/keys.h"
-#include "board/magic.h"
 #include "board/position.h"
-#include "board/tables.h"
+#include "board/startup.h"
 #include "eval/evaluator.h"
 
 namespace {
@@ -30,10 +28,7 @@ struct Setup {
     std::unique_ptr<Evaluator> evaluator{new Evaluator()};
     std::vector<Position> positions;
     Setup() {
-        initMagicAttacks();
-        seedRandom();
-        initSquareDistance();
-        initHashKeysAndPsq();
+        initStartupTables();
         positions.resize(sizeof(Fens) / sizeof(Fens[0]));
         for (size_t i = 0; i < positions.size(); ++i) positions[i].setFromFen(Fens[i]);
     }

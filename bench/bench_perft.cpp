@@ -4,10 +4,8 @@
 
 #include <memory>
 
-#include "board/keys.h"
-#include "board/magic.h"
 #include "board/position.h"
-#include "board/tables.h"
+#include "board/startup.h"
 #include "search/search.h"
 
 namespace {
@@ -15,10 +13,7 @@ namespace {
 struct Setup {
     std::unique_ptr<Search> search{new Search()};
     Setup() {
-        initMagicAttacks();
-        seedRandom();
-        initSquareDistance();
-        initHashKeysAndPsq();
+        initStartupTables();
         search->printOutput = false;
     }
 };

@@ -300,3 +300,15 @@ void Position::generateEvasions(MoveList& list, int side) const {
 Bitboard Position::getPawnPushTargets(int square) const {
     return pushTargets(ColorOf[board[square]] == WHITE, square, occupied());
 }
+
+void Position::generateEveryKind(MoveList& list, int side) const {
+    const Bitboard notOwn = ~colorBB[side];
+    generatePawnCaptures(list, side, colorBB[side ^ 1]);
+    generatePawnPushes(list, side, ~occupied(), pieces(side, PAWN));
+    generateKnightMoves(list, side, notOwn, pieces(side, KNIGHT));
+    generateBishopMoves(list, side, notOwn, pieces(side, BISHOP));
+    generateRookMoves(list, side, notOwn, pieces(side, ROOK));
+    generateQueenMoves(list, side, notOwn);
+    generateKingMoves(list, side, notOwn);
+    generateCastling(list, side);
+}

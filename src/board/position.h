@@ -133,6 +133,10 @@ public:
     void generateKingMoves(MoveList& list, int side, Bitboard targets) const;
     void generateCastling(MoveList& list, int side) const;
     void generateQuiets(MoveList& list, int side) const;
+    // Every kind in the fixed order, each onto its targets: pawn captures (en passant too), pawn
+    // pushes, then knight, bishop, rook, queen and king moves onto the squares the side does not
+    // hold, then castling. The root takes its moves from here when not in check.
+    void generateEveryKind(MoveList& list, int side) const;
     // generateQuiets with every new move already scored and classed as the quiet stage of the
     // staged picker scores it: history (the search's table by piece and target) plus the
     // piece-square difference at the position's phase plus quietBonus, or the promotion or

@@ -136,21 +136,10 @@ int Search::think(Position& pos) {
     // Root moves: every pseudo-legal move, then only those that leave the king safe.
     rootMoves.count = 0;
     rootMoves.current = 0;
-    if (pos.inCheck) {
+    if (pos.inCheck)
         pos.generateEvasions(rootMoves, side);
-    } else {
-        const Bitboard enemies = pos.colorBB[side ^ 1];
-        const Bitboard empty = ~pos.occupied();
-        const Bitboard notOwn = ~pos.colorBB[side];
-        pos.generatePawnCaptures(rootMoves, side, enemies);
-        pos.generatePawnPushes(rootMoves, side, empty, pos.pieces(side, PAWN));
-        pos.generateKnightMoves(rootMoves, side, notOwn, pos.pieces(side, KNIGHT));
-        pos.generateBishopMoves(rootMoves, side, notOwn, pos.pieces(side, BISHOP));
-        pos.generateRookMoves(rootMoves, side, notOwn, pos.pieces(side, ROOK));
-        pos.generateQueenMoves(rootMoves, side, notOwn);
-        pos.generateKingMoves(rootMoves, side, notOwn);
-        pos.generateCastling(rootMoves, side);
-    }
+    else
+        pos.generateEveryKind(rootMoves, side);
     {
         MoveList legal;
         UndoRecord undo;

@@ -4,9 +4,7 @@
 #include <iostream>
 
 #include "board/console.h"
-#include "board/keys.h"
-#include "board/magic.h"
-#include "board/tables.h"
+#include "board/startup.h"
 #include "board/text.h"
 #include "search/engine.h"
 #include "search/search.h"
@@ -20,10 +18,7 @@ int main(int argc, char** argv) {
     std::cout.rdbuf()->pubsetbuf(nullptr, 0);
     std::cin.rdbuf()->pubsetbuf(nullptr, 0);
 
-    initMagicAttacks();
-    seedRandom();  // the hash keys drawn below depend on the fixed seed
-    initSquareDistance();
-    initHashKeysAndPsq();
+    initStartupTables();
     EngineThread& engine = EngineThread::instance();  // starts the worker thread
     initReductionTables();  // before any request: the worker searches only when handed one
 

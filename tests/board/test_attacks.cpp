@@ -5,13 +5,12 @@
 
 #include "board/position.h"
 #include "board/tables.h"
+#include "support/moves.h"
 
 namespace {
 
-int sq(const char* name) { return (name[0] - 'a') + 8 * (name[1] - '1'); }
-
 Move mv(const char* text, int promotion = NO_PIECE, int moveClass = MC_UNSCORED) {
-    return Move{sq(text), sq(text + 2), promotion, 0, moveClass};
+    return Move{squareOf(text), squareOf(text + 2), promotion, 0, moveClass};
 }
 
 Position fromFen(const char* fen) {
@@ -56,7 +55,7 @@ TEST(AttackTest, AttackersOfEachKind) {
     };
     for (const Case& c : cases) {
         const Position pos = fromFen(c.fen);
-        EXPECT_EQ(pos.isAttacked(c.side, sq(c.square)), c.attacked) << c.fen << " " << c.square;
+        EXPECT_EQ(pos.isAttacked(c.side, squareOf(c.square)), c.attacked) << c.fen << " " << c.square;
     }
 }
 

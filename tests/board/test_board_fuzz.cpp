@@ -13,8 +13,6 @@
 namespace {
 
 using board_test::isConsistent;
-using board_test::legalMoves;
-using board_test::moveText;
 using board_test::sameState;
 
 // A small generator of the test's own, so every target draws the same sequence.

@@ -12,9 +12,6 @@
 namespace {
 
 using board_test::fromFen;
-using board_test::legalMoves;
-using board_test::moveText;
-using board_test::sideInCheck;
 
 // Every move the engine's generators append for the side to move.
 std::vector<Move> generated(const Position& pos) {

@@ -13,10 +13,7 @@ namespace {
 
 using board_test::fromFen;
 using board_test::isConsistent;
-using board_test::legalMoves;
-using board_test::moveText;
 using board_test::sameState;
-using board_test::sideInCheck;
 
 std::vector<std::string> tokens(const std::string& text) {
     std::istringstream in(text);

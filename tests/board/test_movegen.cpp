@@ -9,30 +9,15 @@
 #include "board/movelist.h"
 #include "board/position.h"
 #include "board/tables.h"
+#include "support/moves.h"
 #include "support/test_scale.h"
 
 namespace {
 
-int sq(const char* name) { return (name[0] - 'a') + 8 * (name[1] - '1'); }
-
 Bitboard squares(std::initializer_list<const char*> names) {
     Bitboard b = 0;
-    for (const char* n : names) b |= 1ULL << sq(n);
+    for (const char* n : names) b |= 1ULL << squareOf(n);
     return b;
-}
-
-std::string moveText(const Move& m) {
-    std::string s = std::string(1, static_cast<char>('a' + m.from % 8)) + static_cast<char>('1' + m.from / 8);
-    s += static_cast<char>('a' + m.to % 8);
-    s += static_cast<char>('1' + m.to / 8);
-    if (m.promotion != NO_PIECE) s += "pnbrqk"[PieceTypeOf[m.promotion]];
-    return s;
-}
-
-std::vector<std::string> texts(const MoveList& list) {
-    std::vector<std::string> out;
-    for (uint64_t i = 0; i < list.count; ++i) out.push_back(moveText(list.moves[i]));
-    return out;
 }
 
 std::vector<int> classes(const MoveList& list) {
@@ -56,7 +41,7 @@ TEST(GenerateQuiets, StartPositionOrderForBothColours) {
     const std::vector<std::string> whiteExpected = {
         "a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3", "d2d4", "e2e3", "e2e4",
         "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"};
-    EXPECT_EQ(texts(white), whiteExpected);
+    EXPECT_EQ(moveTexts(white), whiteExpected);
     for (uint64_t i = 0; i < white.count; ++i) {
         EXPECT_EQ(white.moves[i].score, 0);
         EXPECT_EQ(white.moves[i].moveClass, MC_UNSCORED);
@@ -68,7 +53,7 @@ TEST(GenerateQuiets, StartPositionOrderForBothColours) {
     const std::vector<std::string> blackExpected = {
         "a7a5", "a7a6", "b7b5", "b7b6", "c7c5", "c7c6", "d7d5", "d7d6", "e7e5", "e7e6",
         "f7f5", "f7f6", "g7g5", "g7g6", "h7h5", "h7h6", "b8a6", "b8c6", "g8f6", "g8h6"};
-    EXPECT_EQ(texts(black), blackExpected);
+    EXPECT_EQ(moveTexts(black), blackExpected);
 }
 
 // The quiet generator forms the pawn pushes of all pawns at once; it must still append exactly
@@ -87,18 +72,15 @@ TEST(GenerateQuiets, EqualsTheKindGeneratorsInTheirOrder) {
             Position pos = fromFen(fen);
             for (int ply = 0; ply < 40; ++ply) {
                 const int side = pos.sideToMove;
-                const Bitboard empty = ~pos.occupied();
+                // Every kind in order, less what takes a piece: the quiet moves by kind.
+                MoveList everyKind;
+                pos.generateEveryKind(everyKind, side);
                 MoveList byKind;
-                pos.generatePawnPushes(byKind, side, empty, pos.pieceBB[PieceOf[side][PAWN]]);
-                pos.generateKnightMoves(byKind, side, empty, pos.pieceBB[PieceOf[side][KNIGHT]]);
-                pos.generateBishopMoves(byKind, side, empty, pos.pieceBB[PieceOf[side][BISHOP]]);
-                pos.generateRookMoves(byKind, side, empty, pos.pieceBB[PieceOf[side][ROOK]]);
-                pos.generateQueenMoves(byKind, side, empty);
-                pos.generateKingMoves(byKind, side, empty);
-                pos.generateCastling(byKind, side);
+                for (uint64_t i = 0; i < everyKind.count; ++i)
+                    if (!pos.isCapture(everyKind.moves[i])) byKind.moves[byKind.count++] = everyKind.moves[i];
                 MoveList quiets;
                 pos.generateQuiets(quiets, side);
-                ASSERT_EQ(texts(quiets), texts(byKind)) << fen << " ply " << ply;
+                ASSERT_EQ(moveTexts(quiets), moveTexts(byKind)) << fen << " ply " << ply;
                 ASSERT_EQ(classes(quiets), classes(byKind)) << fen << " ply " << ply;
 
                 pos.generatePawnCaptures(quiets, side, pos.colorBB[side ^ 1]);
@@ -123,7 +105,7 @@ TEST(GenerateQuiets, KindsInOrderThenCastling) {
         "d1c2", "d1e2", "d1b3", "d1f3", "d1a4", "d1g4", "d1h5",                  // queen
         "e1f1", "e1e2", "e1f2",                                                  // king
         "e1g1"};                                                                 // castling
-    EXPECT_EQ(texts(list), expected);
+    EXPECT_EQ(moveTexts(list), expected);
     EXPECT_EQ(list.moves[list.count - 1].moveClass, MC_CASTLING);
 }
 
@@ -155,7 +137,7 @@ TEST(GeneratePromotions, QueenKnightRookBishopWithTheirClasses) {
         } else {
             pos.generatePawnPushes(list, c.side, ~pos.occupied(), pos.pieceBB[PieceOf[c.side][PAWN]]);
         }
-        EXPECT_EQ(texts(list), c.expected) << c.fen;
+        EXPECT_EQ(moveTexts(list), c.expected) << c.fen;
         EXPECT_EQ(classes(list), std::vector<int>(c.expected.size(), c.moveClass)) << c.fen;
         ASSERT_GE(list.count, 4u);
         EXPECT_EQ(list.moves[0].promotion, c.firstPiece);
@@ -167,7 +149,7 @@ TEST(GeneratePromotions, QueenKnightRookBishopWithTheirClasses) {
     const Position pos = fromFen("3k4/4P3/8/8/8/8/8/K7 w - - 0 1");
     MoveList quiets;
     pos.generateQuiets(quiets, WHITE);
-    EXPECT_EQ(texts(quiets), (std::vector<std::string>{"e7e8q", "e7e8n", "e7e8r", "e7e8b", "a1b1", "a1a2", "a1b2"}));
+    EXPECT_EQ(moveTexts(quiets), (std::vector<std::string>{"e7e8q", "e7e8n", "e7e8r", "e7e8b", "a1b1", "a1a2", "a1b2"}));
     EXPECT_EQ(classes(quiets), (std::vector<int>{MC_PROMOTION, MC_PROMOTION, MC_PROMOTION, MC_PROMOTION, 0, 0, 0}));
 }
 
@@ -194,7 +176,7 @@ TEST(GeneratePawnPushes, BlockingAndPushTargets) {
     };
     for (const Case& c : cases) {
         const Position pos = fromFen(c.fen);
-        EXPECT_EQ(pos.getPawnPushTargets(sq(c.pawn)), c.targets) << c.fen;
+        EXPECT_EQ(pos.getPawnPushTargets(squareOf(c.pawn)), c.targets) << c.fen;
         MoveList list;
         pos.generatePawnPushes(list, pos.sideToMove, ~0ULL, squares({c.pawn}));
         Bitboard generated = 0;
@@ -205,7 +187,7 @@ TEST(GeneratePawnPushes, BlockingAndPushTargets) {
     const Position pos = fromFen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
     MoveList list;
     pos.generatePawnPushes(list, WHITE, squares({"e4"}), pos.pieceBB[WHITE_PAWN]);
-    EXPECT_EQ(texts(list), std::vector<std::string>{"e2e4"});
+    EXPECT_EQ(moveTexts(list), std::vector<std::string>{"e2e4"});
 }
 
 TEST(GeneratePawnCaptures, EnPassantJoinsAnyTargetSet) {
@@ -225,7 +207,7 @@ TEST(GeneratePawnCaptures, EnPassantJoinsAnyTargetSet) {
         for (Bitboard targets : {pos.colorBB[c.side ^ 1], Bitboard(0)}) {
             MoveList list;
             pos.generatePawnCaptures(list, c.side, targets);
-            EXPECT_EQ(texts(list), c.expected) << c.fen;
+            EXPECT_EQ(moveTexts(list), c.expected) << c.fen;
             EXPECT_EQ(classes(list), std::vector<int>(c.expected.size(), MC_UNSCORED)) << c.fen;
         }
     }
@@ -233,7 +215,7 @@ TEST(GeneratePawnCaptures, EnPassantJoinsAnyTargetSet) {
     const Position pos = fromFen("4k3/8/8/1n1n4/2P1P3/8/8/4K3 w - - 0 1");
     MoveList list;
     pos.generatePawnCaptures(list, WHITE, pos.colorBB[BLACK]);
-    EXPECT_EQ(texts(list), (std::vector<std::string>{"c4b5", "c4d5", "e4d5"}));
+    EXPECT_EQ(moveTexts(list), (std::vector<std::string>{"c4b5", "c4d5", "e4d5"}));
 }
 
 TEST(GenerateCastling, KingSideFirstAndOnlyWhenAllowed) {
@@ -253,12 +235,12 @@ TEST(GenerateCastling, KingSideFirstAndOnlyWhenAllowed) {
         const Position pos = fromFen(c.fen);
         MoveList list;
         pos.generateCastling(list, pos.sideToMove);
-        EXPECT_EQ(texts(list), c.expected) << c.fen;
+        EXPECT_EQ(moveTexts(list), c.expected) << c.fen;
         EXPECT_EQ(classes(list), std::vector<int>(c.expected.size(), MC_CASTLING)) << c.fen;
         // The quiet generator ends with the same moves.
         MoveList quiets;
         pos.generateQuiets(quiets, pos.sideToMove);
-        std::vector<std::string> all = texts(quiets);
+        std::vector<std::string> all = moveTexts(quiets);
         ASSERT_GE(all.size(), c.expected.size());
         EXPECT_EQ(std::vector<std::string>(all.end() - c.expected.size(), all.end()), c.expected) << c.fen;
     }
@@ -269,7 +251,7 @@ TEST(GenerateEvasions, SupersetInFixedOrder) {
     pos.inCheck = true;
     MoveList list;
     pos.generateEvasions(list, WHITE);
-    EXPECT_EQ(texts(list), (std::vector<std::string>{"c2e4", "e1d1", "e1f1", "e1d2", "e1e2", "e1f2"}));
+    EXPECT_EQ(moveTexts(list), (std::vector<std::string>{"c2e4", "e1d1", "e1f1", "e1d2", "e1e2", "e1f2"}));
     EXPECT_EQ(classes(list), std::vector<int>(6, MC_UNSCORED));
     // The king step along the rook's file is in the list for the legality test to reject.
     EXPECT_FALSE(pos.isLegal(list.moves[4]));
@@ -303,7 +285,7 @@ TEST(GenerateEvasions, CheckMaskCoversCheckersAndTheirLines) {
         pos.inCheck = true;
         MoveList list;
         pos.generateEvasions(list, WHITE);
-        EXPECT_EQ(texts(list), c.expected) << c.fen;
+        EXPECT_EQ(moveTexts(list), c.expected) << c.fen;
     }
 }
 
@@ -349,11 +331,11 @@ TEST(GenerateByKind, PieceSetsAndTargetsAreRespected) {
     MoveList list;
     // Only the f2 knight, only onto the given squares: b2 also reaches d3 but is not passed.
     pos.generateKnightMoves(list, WHITE, pos.colorBB[BLACK] | squares({"e4", "d3"}), squares({"f2"}));
-    EXPECT_EQ(texts(list), (std::vector<std::string>{"f2d3", "f2e4"}));
+    EXPECT_EQ(moveTexts(list), (std::vector<std::string>{"f2d3", "f2e4"}));
     MoveList queen;
     const Position queens = fromFen("4k3/8/8/8/3Q4/8/8/4K3 w - - 0 1");
     queens.generateQueenMoves(queen, WHITE, squares({"d8", "a1", "h8", "a4", "g7", "e5"}));
-    EXPECT_EQ(texts(queen), (std::vector<std::string>{"d4a1", "d4a4", "d4e5", "d4g7", "d4d8", "d4h8"}));
+    EXPECT_EQ(moveTexts(queen), (std::vector<std::string>{"d4a1", "d4a4", "d4e5", "d4g7", "d4d8", "d4h8"}));
     MoveList king;
     const Position kingless = fromFen("4k3/8/8/8/8/8/8/8 w - - 0 1");
     kingless.generateKingMoves(king, WHITE, ~0ULL);

@@ -8,20 +8,9 @@
 #include "board/position.h"
 #include "board/tables.h"
 #include "search/search.h"
+#include "support/moves.h"
 
 namespace {
-
-int squareOf(const std::string& text, size_t at) { return (text[at] - 'a') + 8 * (text[at + 1] - '1'); }
-
-// "e7e8q" for the side to move of pos; the class is what a generator would have written.
-Move moveFrom(const Position& pos, const std::string& text, int moveClass = MC_UNSCORED) {
-    int promotion = NO_PIECE;
-    if (text.size() > 4) {
-        const int type = text[4] == 'q' ? QUEEN : text[4] == 'r' ? ROOK : text[4] == 'b' ? BISHOP : KNIGHT;
-        promotion = PieceOf[pos.sideToMove][type];
-    }
-    return Move{squareOf(text, 0), squareOf(text, 2), promotion, 0, moveClass};
-}
 
 class OrderingTest : public ::testing::Test {
 protected:

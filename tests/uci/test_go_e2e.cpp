@@ -14,6 +14,7 @@
 #include "board/position.h"
 #include "board/tables.h"
 #include "support/child_process.h"
+#include "support/moves.h"
 
 namespace {
 
@@ -25,13 +26,6 @@ std::vector<std::string> words(const std::string& text) {
     std::string w;
     while (in >> w) out.push_back(w);
     return out;
-}
-
-int squareOf(const std::string& text, size_t at) {
-    const int file = text[at] - 'a';
-    const int rank = text[at + 1] - '1';
-    if (file < 0 || file > 7 || rank < 0 || rank > 7) return NO_SQUARE;
-    return rank * 8 + file;
 }
 
 // Makes the moves one by one, each only after the legality test accepted it.
