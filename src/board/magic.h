@@ -51,11 +51,22 @@ inline Bitboard queenAttacks(int s, Bitboard occupied) {
 }
 
 // NO_SQUARE for the empty set on both targets (the bit-scan instruction is undefined for 0).
-inline int lowestSquare(Bitboard b) { return b ? __builtin_ctzll(b) : NO_SQUARE; }
+// Lowest set bit of a non-empty set. On 32-bit x86 the 64-bit builtin is a library call; two
+// 32-bit scans are inline and give the same square.
+inline int lowestBit(Bitboard b) {
+#if defined(__x86_64__)
+    return __builtin_ctzll(b);
+#else
+    const uint32_t low = static_cast<uint32_t>(b);
+    return low ? __builtin_ctz(low) : 32 + __builtin_ctz(static_cast<uint32_t>(b >> 32));
+#endif
+}
+
+inline int lowestSquare(Bitboard b) { return b ? lowestBit(b) : NO_SQUARE; }
 
 inline int popLowestSquare(Bitboard& b) {
     if (!b) return NO_SQUARE;
-    int s = __builtin_ctzll(b);
+    int s = lowestBit(b);
     b &= b - 1;
     return s;
 }
