@@ -6,13 +6,13 @@
 
 namespace {
 
-// MoveList::handedOut bits.
+// MovePicker::handedOut bits.
 constexpr int HANDED_TABLE_MOVE = 1;
 constexpr int HANDED_KILLER_1 = 2;
 constexpr int HANDED_KILLER_2 = 4;
 
-inline bool tableMoveHandedOut(const MoveList& list, const Move& m, const Move& tableMove) {
-    return (list.handedOut & HANDED_TABLE_MOVE) && sameSquares(m, tableMove);
+inline bool tableMoveHandedOut(const MovePicker& picker, const Move& m, const Move& tableMove) {
+    return (picker.handedOut & HANDED_TABLE_MOVE) && sameSquares(m, tableMove);
 }
 
 void generateCaptures(const Position& pos, MoveList& list) {
@@ -103,13 +103,14 @@ void generateQuietChecks(const Position& pos, MoveList& list) {
 // An unsafe capture gets its exchange test when it is reached; one that loses material goes
 // back among the entries still waiting. The main picker ends the stage at the first losing
 // capture (the rest wait for its quiet stage), the quiescence picker hands them out last.
-Move* nextCapture(const Search& search, const Position& pos, MoveList& list, const Move& tableMove,
+Move* nextCapture(const Search& search, const Position& pos, MovePicker& picker, const Move& tableMove,
                   bool handOutLosing) {
+    MoveList& list = picker.list;
     while (list.current < list.count) {
         Move* m = list.pickBest();
-        if (tableMoveHandedOut(list, *m, tableMove)) continue;
+        if (tableMoveHandedOut(picker, *m, tableMove)) continue;
         if (m->moveClass == MC_CASTLING) return m;
-        if (!pos.isLegalGiven(*m, list.freeMovers)) continue;
+        if (!pos.isLegalGiven(*m, picker.freeMovers)) continue;
         if (m->moveClass == MC_UNSAFE_CAPTURE) {
             const int s = search.staticExchange(pos, *m);
             if (s >= 0) {
@@ -147,87 +148,89 @@ inline bool killerUsable(const Position& pos, const Move& killer, const Move& ta
 
 // The quiet stage, where nearly every request of a node that goes on lands: kept apart from
 // the other stages so that this loop runs without their register load.
-__attribute__((noinline)) Move* nextQuiet(Search& search, const Position& pos, MoveList& list, const Move& tableMove,
-                                          int ply) {
+__attribute__((noinline)) Move* nextQuiet(Search& search, const Position& pos, MovePicker& picker,
+                                          const Move& tableMove, int ply) {
     // A node that handed out its table move or a killer picks here throughout; any other comes
     // here for its first quiet move only, before the short path's first settled pick.
-    list.tieMask = 0;
+    MoveList& list = picker.list;
     while (list.current < list.count) {
         Move* m = list.pickBest();
-        if (list.handedOut) {
-            if (tableMoveHandedOut(list, *m, tableMove)) continue;
-            if ((list.handedOut & HANDED_KILLER_1) && sameSquares(*m, search.killers[ply][0])) continue;
-            if ((list.handedOut & HANDED_KILLER_2) && sameSquares(*m, search.killers[ply][1])) continue;
+        if (picker.handedOut) {
+            if (tableMoveHandedOut(picker, *m, tableMove)) continue;
+            if ((picker.handedOut & HANDED_KILLER_1) && sameSquares(*m, search.killers[ply][0])) continue;
+            if ((picker.handedOut & HANDED_KILLER_2) && sameSquares(*m, search.killers[ply][1])) continue;
         }
-        if (m->moveClass == MC_CASTLING || pos.isLegalGiven(*m, list.freeMovers)) return m;
+        if (m->moveClass == MC_CASTLING || pos.isLegalGiven(*m, picker.freeMovers)) return m;
     }
-    list.stage = STAGE_DONE;
+    picker.stage = STAGE_DONE;
     return &search.noneMove;
 }
 
 // Stages 1 and 2 of both pickers: every evasion scored, then the legal ones best first.
-inline void generateScoredEvasions(Search& search, const Position& pos, MoveList& list) {
-    pos.generateEvasions(list, pos.sideToMove);
-    search.scoreEvasions(pos, list);
-    list.stage = STAGE_EVASIONS;
+inline void generateScoredEvasions(Search& search, const Position& pos, MovePicker& picker) {
+    pos.generateEvasions(picker.list, pos.sideToMove);
+    search.scoreEvasions(pos, picker.list);
+    picker.stage = STAGE_EVASIONS;
 }
 
-inline Move* nextEvasion(Search& search, const Position& pos, MoveList& list, const Move& tableMove) {
+inline Move* nextEvasion(Search& search, const Position& pos, MovePicker& picker, const Move& tableMove) {
+    MoveList& list = picker.list;
     while (list.current < list.count) {
         Move* m = list.pickBest();
-        if (tableMoveHandedOut(list, *m, tableMove)) continue;
+        if (tableMoveHandedOut(picker, *m, tableMove)) continue;
         if (pos.isLegal(*m)) return m;
     }
-    list.stage = STAGE_DONE;
+    picker.stage = STAGE_DONE;
     return &search.noneMove;
 }
 
 // Every stage but the quiet one.
-__attribute__((noinline)) Move* nextMoveStaged(Search& search, Position& pos, MoveList& list, Move* tableMove,
+__attribute__((noinline)) Move* nextMoveStaged(Search& search, Position& pos, MovePicker& picker, Move* tableMove,
                                                int ply) {
+    MoveList& list = picker.list;
     for (;;) {
-        switch (list.stage) {
+        switch (picker.stage) {
             case STAGE_TABLE_MOVE:
-                list.stage = pos.inCheck ? STAGE_GENERATE_EVASIONS : STAGE_GENERATE_CAPTURES;
+                picker.stage = pos.inCheck ? STAGE_GENERATE_EVASIONS : STAGE_GENERATE_CAPTURES;
                 if (hasSquares(*tableMove) && pos.isValidMove(*tableMove)) {
-                    list.handedOut |= HANDED_TABLE_MOVE;
+                    picker.handedOut |= HANDED_TABLE_MOVE;
                     return tableMove;
                 }
                 break;
 
             case STAGE_GENERATE_EVASIONS:
-                generateScoredEvasions(search, pos, list);
+                generateScoredEvasions(search, pos, picker);
                 break;
 
             case STAGE_EVASIONS:
-                return nextEvasion(search, pos, list, *tableMove);
+                return nextEvasion(search, pos, picker, *tableMove);
 
             case STAGE_GENERATE_CAPTURES:
-                list.freeMovers = pos.freeMovers();
+                picker.freeMovers = pos.freeMovers();
                 generateCaptures(pos, list);
                 search.scoreQuiets(pos, list);
-                list.stage = STAGE_CAPTURES;
+                picker.stage = STAGE_CAPTURES;
                 break;
 
             case STAGE_CAPTURES:
-                if (Move* m = nextCapture(search, pos, list, *tableMove, false)) return m;
-                list.stage = STAGE_KILLER_1;
+                if (Move* m = nextCapture(search, pos, picker, *tableMove, false)) return m;
+                picker.stage = STAGE_KILLER_1;
                 break;
 
             case STAGE_KILLER_1:
-                list.stage = STAGE_KILLER_2;
+                picker.stage = STAGE_KILLER_2;
                 if (killerUsable(pos, search.killers[ply][0], *tableMove)) {
-                    list.handedOut |= HANDED_KILLER_1;
+                    picker.handedOut |= HANDED_KILLER_1;
                     return &search.killers[ply][0];
                 }
                 break;
 
             case STAGE_KILLER_2:
-                list.stage = STAGE_GENERATE_QUIETS;
-                if (!((list.handedOut & HANDED_KILLER_1) &&
+                picker.stage = STAGE_GENERATE_QUIETS;
+                if (!((picker.handedOut & HANDED_KILLER_1) &&
                       sameSquares(search.killers[ply][1], search.killers[ply][0])) &&
                     killerUsable(pos, search.killers[ply][1], *tableMove)) {
-                    list.handedOut |= HANDED_KILLER_2;
+                    picker.handedOut |= HANDED_KILLER_2;
                     return &search.killers[ply][1];
                 }
                 break;
@@ -238,11 +241,11 @@ __attribute__((noinline)) Move* nextMoveStaged(Search& search, Position& pos, Mo
                 search.scoreQuiets(pos, list);
                 pos.generateScoredQuiets(list, pos.sideToMove, search.history, MoveClassBonus[MC_QUIET],
                                          MoveClassBonus[MC_PROMOTION], MoveClassBonus[MC_CASTLING]);
-                list.stage = STAGE_QUIETS;
+                picker.stage = STAGE_QUIETS;
                 break;
 
             case STAGE_QUIETS:
-                return nextQuiet(search, pos, list, *tableMove, ply);
+                return nextQuiet(search, pos, picker, *tableMove, ply);
 
             default:
                 return &search.noneMove;
@@ -254,52 +257,54 @@ __attribute__((noinline)) Move* nextMoveStaged(Search& search, Position& pos, Mo
 
 // The quiet stage after the inline path picked m and found m not free: m still needs the legality
 // test, and the rest of the stage, with nothing handed out before, needs no skipping.
-Move* Search::nextQuietToTest(const Position& pos, MoveList& list, Move* m) {
+Move* Search::nextQuietToTest(const Position& pos, MovePicker& picker, Move* m) {
+    MoveList& list = picker.list;
     for (;;) {
         if (m->moveClass == MC_CASTLING || pos.isLegal(*m)) return m;
         if (list.current >= list.count) break;
-        m = list.pickBestSettled();
+        m = list.pickBestSettled(picker.ties);
     }
-    list.stage = STAGE_DONE;
+    picker.stage = STAGE_DONE;
     return &noneMove;
 }
 
-Move* Search::nextMoveInStages(Position& pos, MoveList& list, Move* tableMove, int ply) {
-    if (list.stage == STAGE_QUIETS) return nextQuiet(*this, pos, list, *tableMove, ply);
-    return nextMoveStaged(*this, pos, list, tableMove, ply);
+Move* Search::nextMoveInStages(Position& pos, MovePicker& picker, Move* tableMove, int ply) {
+    if (picker.stage == STAGE_QUIETS) return nextQuiet(*this, pos, picker, *tableMove, ply);
+    return nextMoveStaged(*this, pos, picker, tableMove, ply);
 }
 
-Move* Search::nextQuiescenceMove(Position& pos, MoveList& list, Move* tableMove, int /*ply*/, int qdepth) {
+Move* Search::nextQuiescenceMove(Position& pos, MovePicker& picker, Move* tableMove, int /*ply*/, int qdepth) {
+    MoveList& list = picker.list;
     for (;;) {
-        switch (list.stage) {
+        switch (picker.stage) {
             case STAGE_TABLE_MOVE:
                 // Deep in the quiescence search a side in check gets tactical replies only.
-                list.stage = (pos.inCheck && qdepth >= -1) ? STAGE_GENERATE_EVASIONS : STAGE_GENERATE_CAPTURES;
+                picker.stage = (pos.inCheck && qdepth >= -1) ? STAGE_GENERATE_EVASIONS : STAGE_GENERATE_CAPTURES;
                 if (hasSquares(*tableMove) && pos.isValidMove(*tableMove)) {
-                    list.handedOut |= HANDED_TABLE_MOVE;
+                    picker.handedOut |= HANDED_TABLE_MOVE;
                     return tableMove;
                 }
                 break;
 
             case STAGE_GENERATE_EVASIONS:
-                generateScoredEvasions(*this, pos, list);
+                generateScoredEvasions(*this, pos, picker);
                 break;
 
             case STAGE_EVASIONS:
-                return nextEvasion(*this, pos, list, *tableMove);
+                return nextEvasion(*this, pos, picker, *tableMove);
 
             case STAGE_GENERATE_CAPTURES:
-                list.freeMovers = pos.freeMovers();
+                picker.freeMovers = pos.freeMovers();
                 generateCaptures(pos, list);
                 generateQuietPromotions(pos, list);
                 if (qdepth == 0) generateQuietChecks(pos, list);
                 scoreQuiets(pos, list);
-                list.stage = STAGE_CAPTURES;
+                picker.stage = STAGE_CAPTURES;
                 break;
 
             case STAGE_CAPTURES:
-                if (Move* m = nextCapture(*this, pos, list, *tableMove, true)) return m;
-                list.stage = STAGE_DONE;
+                if (Move* m = nextCapture(*this, pos, picker, *tableMove, true)) return m;
+                picker.stage = STAGE_DONE;
                 return &noneMove;
 
             default:

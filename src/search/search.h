@@ -38,7 +38,7 @@ void initReductionTables();
 inline int reductionIndexDepth(int depth) { return depth < 0 ? 0 : (depth > 80 ? 80 : depth); }
 inline int reductionIndexMove(int moveNumber) { return moveNumber < 0 ? 0 : (moveNumber > 63 ? 63 : moveNumber); }
 
-// Staged picker stages (MoveList::stage).
+// Stages of the staged pickers (MovePicker::stage).
 enum : int {
     STAGE_TABLE_MOVE = 0,
     STAGE_GENERATE_EVASIONS = 1,
@@ -50,6 +50,18 @@ enum : int {
     STAGE_GENERATE_QUIETS = 8,
     STAGE_QUIETS = 9,
     STAGE_DONE = 10
+};
+
+// What one node's staged picker keeps between its calls (picker.cpp): the list it hands out from,
+// its stage, which moves it handed out before the list's own (bits: the table move, killer 1,
+// killer 2), the pieces whose moves need no legality test (Position::freeMovers, taken when the
+// captures are generated) and the ties of the quiet stage.
+struct MovePicker {
+    MoveList list;
+    int stage = STAGE_TABLE_MOVE;
+    int handedOut = 0;
+    Bitboard freeMovers = 0;
+    TieCache ties;
 };
 
 extern const int MoveClassBonus[11];
@@ -95,10 +107,10 @@ public:
     void scoreEvasions(const Position& pos, MoveList& list);
 
     // Staged pickers (picker.cpp; the common case of nextMove inline below).
-    Move* nextMove(Position& pos, MoveList& list, Move* tableMove, int ply, int depth);
-    Move* nextMoveInStages(Position& pos, MoveList& list, Move* tableMove, int ply);
-    Move* nextQuietToTest(const Position& pos, MoveList& list, Move* m);
-    Move* nextQuiescenceMove(Position& pos, MoveList& list, Move* tableMove, int ply, int qdepth);
+    Move* nextMove(Position& pos, MovePicker& picker, Move* tableMove, int ply, int depth);
+    Move* nextMoveInStages(Position& pos, MovePicker& picker, Move* tableMove, int ply);
+    Move* nextQuietToTest(const Position& pos, MovePicker& picker, Move* m);
+    Move* nextQuiescenceMove(Position& pos, MovePicker& picker, Move* tableMove, int ply, int qdepth);
 
     // Searches.
     int qsearch(Position& pos, const NodeContext& context, int alpha, int beta, int qdepth, int ply, bool isPv);
@@ -131,11 +143,12 @@ std::string scoreToString(int score);
 // Most requests take the best quiet move of a free piece with nothing handed out before it.
 // Inline, that path costs the search nodes and perft levels no call; every other case goes on in
 // picker.cpp.
-inline Move* Search::nextMove(Position& pos, MoveList& list, Move* tableMove, int ply, int /*depth*/) {
-    if (list.stage == STAGE_QUIETS && list.current < list.count && !list.handedOut) {
-        Move* m = list.pickBestSettled();
-        if (list.freeMovers & SquareBB[m->from]) return m;
-        return nextQuietToTest(pos, list, m);
+inline Move* Search::nextMove(Position& pos, MovePicker& picker, Move* tableMove, int ply, int /*depth*/) {
+    MoveList& list = picker.list;
+    if (picker.stage == STAGE_QUIETS && list.current < list.count && !picker.handedOut) {
+        Move* m = list.pickBestSettled(picker.ties);
+        if (picker.freeMovers & SquareBB[m->from]) return m;
+        return nextQuietToTest(pos, picker, m);
     }
-    return nextMoveInStages(pos, list, tableMove, ply);
+    return nextMoveInStages(pos, picker, tableMove, ply);
 }
