@@ -11,8 +11,16 @@ constexpr int HANDED_TABLE_MOVE = 1;
 constexpr int HANDED_KILLER_1 = 2;
 constexpr int HANDED_KILLER_2 = 4;
 
+// Whether a list entry has the squares of a move the picker handed out earlier at this node:
+// before the killer stages only the table move can have been, later the killers too.
 inline bool tableMoveHandedOut(const MovePicker& picker, const Move& m, const Move& tableMove) {
     return (picker.handedOut & HANDED_TABLE_MOVE) && sameSquares(m, tableMove);
+}
+
+inline bool handedOutBefore(const MovePicker& picker, const Move& m, const Move& tableMove, const Move* killers) {
+    return tableMoveHandedOut(picker, m, tableMove) ||
+           ((picker.handedOut & HANDED_KILLER_1) && sameSquares(m, killers[0])) ||
+           ((picker.handedOut & HANDED_KILLER_2) && sameSquares(m, killers[1]));
 }
 
 void generateCaptures(const Position& pos, MoveList& list) {
@@ -99,10 +107,10 @@ void generateQuietChecks(const Position& pos, MoveList& list) {
     }
 }
 
-// The capture stage of both pickers; nullptr once the stage has nothing more to hand out.
-// An unsafe capture gets its exchange test when it is reached; one that loses material goes
-// back among the entries still waiting. The main picker ends the stage at the first losing
-// capture (the rest wait for its quiet stage), the quiescence picker hands them out last.
+// The capture stage of both pickers; nullptr once it has nothing more to hand out. An unsafe capture gets its
+// exchange test when it is reached; one that loses material goes back among the entries still
+// waiting. The main picker ends the stage at the first losing capture (the rest wait for its
+// quiet stage), the quiescence picker hands them out last.
 Move* nextCapture(const Search& search, const Position& pos, MovePicker& picker, const Move& tableMove,
                   bool handOutLosing) {
     MoveList& list = picker.list;
@@ -132,18 +140,23 @@ Move* nextCapture(const Search& search, const Position& pos, MovePicker& picker,
     return nullptr;
 }
 
-// A killer is tried before quiet generation only when it cannot be a capture here; the
-// capture stages own every move onto an occupied square or en passant.
-inline bool killerUsable(const Position& pos, const Move& killer, const Move& tableMove) {
-    if (sameSquares(killer, tableMove)) return false;
-    if (pos.board[killer.to] != NO_PIECE) return false;
-    if (PieceTypeOf[pos.board[killer.from]] == PAWN && pos.epSquare != NO_SQUARE &&
-        FileOf[killer.from] != FileOf[killer.to])
-        return false;
+// Killer k of the ply for its killer stage: not when it has the table move's squares (valid or not)
+// or was handed out already, nor when it could be a capture here, since the capture stages own
+// every move onto an occupied square or en passant.
+inline Move* usableKiller(Search& search, const Position& pos, MovePicker& picker, const Move& tableMove, int ply,
+                          int k) {
+    Move* const killer = &search.killers[ply][k];
+    if (sameSquares(*killer, tableMove) || handedOutBefore(picker, *killer, tableMove, search.killers[ply]))
+        return nullptr;
+    if (pos.board[killer->to] != NO_PIECE) return nullptr;
+    if (PieceTypeOf[pos.board[killer->from]] == PAWN && pos.epSquare != NO_SQUARE &&
+        FileOf[killer->from] != FileOf[killer->to])
+        return nullptr;
     // Killers are never promotions; one that claims to be would hide the other promotions on
     // its squares from the quiet stage.
-    if (killer.promotion != NO_PIECE) return false;
-    return pos.isValidMove(killer);
+    if (killer->promotion != NO_PIECE || !pos.isValidMove(*killer)) return nullptr;
+    picker.handedOut |= HANDED_KILLER_1 << k;
+    return killer;
 }
 
 // The quiet stage, where nearly every request of a node that goes on lands: kept apart from
@@ -166,32 +179,16 @@ __attribute__((noinline)) Move* nextQuiet(Search& search, const Position& pos, M
     return &search.noneMove;
 }
 
-// Stages 1 and 2 of both pickers: every evasion scored, then the legal ones best first.
-inline void generateScoredEvasions(Search& search, const Position& pos, MovePicker& picker) {
-    pos.generateEvasions(picker.list, pos.sideToMove);
-    search.scoreEvasions(pos, picker.list);
-    picker.stage = STAGE_EVASIONS;
-}
-
-inline Move* nextEvasion(Search& search, const Position& pos, MovePicker& picker, const Move& tableMove) {
-    MoveList& list = picker.list;
-    while (list.current < list.count) {
-        Move* m = list.pickBest();
-        if (tableMoveHandedOut(picker, *m, tableMove)) continue;
-        if (pos.isLegal(*m)) return m;
-    }
-    picker.stage = STAGE_DONE;
-    return &search.noneMove;
-}
-
-// Every stage but the quiet one.
-__attribute__((noinline)) Move* nextMoveStaged(Search& search, Position& pos, MovePicker& picker, Move* tableMove,
-                                               int ply) {
+// Every stage of both pickers; the quiescence picker never enters the killer and quiet stages.
+template <bool Quiescence>
+Move* nextStagedMove(Search& search, Position& pos, MovePicker& picker, Move* tableMove, int ply, int qdepth) {
     MoveList& list = picker.list;
     for (;;) {
         switch (picker.stage) {
             case STAGE_TABLE_MOVE:
-                picker.stage = pos.inCheck ? STAGE_GENERATE_EVASIONS : STAGE_GENERATE_CAPTURES;
+                // Deep in the quiescence search a side in check gets tactical replies only.
+                picker.stage = pos.inCheck && (!Quiescence || qdepth >= -1) ? STAGE_GENERATE_EVASIONS
+                                                                             : STAGE_GENERATE_CAPTURES;
                 if (hasSquares(*tableMove) && pos.isValidMove(*tableMove)) {
                     picker.handedOut |= HANDED_TABLE_MOVE;
                     return tableMove;
@@ -199,40 +196,43 @@ __attribute__((noinline)) Move* nextMoveStaged(Search& search, Position& pos, Mo
                 break;
 
             case STAGE_GENERATE_EVASIONS:
-                generateScoredEvasions(search, pos, picker);
+                pos.generateEvasions(list, pos.sideToMove);
+                search.scoreEvasions(pos, list);
+                picker.stage = STAGE_EVASIONS;
                 break;
 
             case STAGE_EVASIONS:
-                return nextEvasion(search, pos, picker, *tableMove);
+                while (list.current < list.count) {
+                    Move* m = list.pickBest();
+                    if (!tableMoveHandedOut(picker, *m, *tableMove) && pos.isLegal(*m)) return m;
+                }
+                picker.stage = STAGE_DONE;
+                return &search.noneMove;
 
             case STAGE_GENERATE_CAPTURES:
                 picker.freeMovers = pos.freeMovers();
                 generateCaptures(pos, list);
+                if (Quiescence) {
+                    generateQuietPromotions(pos, list);
+                    if (qdepth == 0) generateQuietChecks(pos, list);
+                }
                 search.scoreQuiets(pos, list);
                 picker.stage = STAGE_CAPTURES;
                 break;
 
             case STAGE_CAPTURES:
-                if (Move* m = nextCapture(search, pos, picker, *tableMove, false)) return m;
-                picker.stage = STAGE_KILLER_1;
+                if (Move* m = nextCapture(search, pos, picker, *tableMove, Quiescence)) return m;
+                picker.stage = Quiescence ? STAGE_DONE : STAGE_KILLER_1;
                 break;
 
             case STAGE_KILLER_1:
                 picker.stage = STAGE_KILLER_2;
-                if (killerUsable(pos, search.killers[ply][0], *tableMove)) {
-                    picker.handedOut |= HANDED_KILLER_1;
-                    return &search.killers[ply][0];
-                }
+                if (Move* killer = usableKiller(search, pos, picker, *tableMove, ply, 0)) return killer;
                 break;
 
             case STAGE_KILLER_2:
                 picker.stage = STAGE_GENERATE_QUIETS;
-                if (!((picker.handedOut & HANDED_KILLER_1) &&
-                      sameSquares(search.killers[ply][1], search.killers[ply][0])) &&
-                    killerUsable(pos, search.killers[ply][1], *tableMove)) {
-                    picker.handedOut |= HANDED_KILLER_2;
-                    return &search.killers[ply][1];
-                }
+                if (Move* killer = usableKiller(search, pos, picker, *tableMove, ply, 1)) return killer;
                 break;
 
             case STAGE_GENERATE_QUIETS:
@@ -270,45 +270,9 @@ Move* Search::nextQuietToTest(const Position& pos, MovePicker& picker, Move* m) 
 
 Move* Search::nextMoveInStages(Position& pos, MovePicker& picker, Move* tableMove, int ply) {
     if (picker.stage == STAGE_QUIETS) return nextQuiet(*this, pos, picker, *tableMove, ply);
-    return nextMoveStaged(*this, pos, picker, tableMove, ply);
+    return nextStagedMove<false>(*this, pos, picker, tableMove, ply, 0);
 }
 
-Move* Search::nextQuiescenceMove(Position& pos, MovePicker& picker, Move* tableMove, int /*ply*/, int qdepth) {
-    MoveList& list = picker.list;
-    for (;;) {
-        switch (picker.stage) {
-            case STAGE_TABLE_MOVE:
-                // Deep in the quiescence search a side in check gets tactical replies only.
-                picker.stage = (pos.inCheck && qdepth >= -1) ? STAGE_GENERATE_EVASIONS : STAGE_GENERATE_CAPTURES;
-                if (hasSquares(*tableMove) && pos.isValidMove(*tableMove)) {
-                    picker.handedOut |= HANDED_TABLE_MOVE;
-                    return tableMove;
-                }
-                break;
-
-            case STAGE_GENERATE_EVASIONS:
-                generateScoredEvasions(*this, pos, picker);
-                break;
-
-            case STAGE_EVASIONS:
-                return nextEvasion(*this, pos, picker, *tableMove);
-
-            case STAGE_GENERATE_CAPTURES:
-                picker.freeMovers = pos.freeMovers();
-                generateCaptures(pos, list);
-                generateQuietPromotions(pos, list);
-                if (qdepth == 0) generateQuietChecks(pos, list);
-                scoreQuiets(pos, list);
-                picker.stage = STAGE_CAPTURES;
-                break;
-
-            case STAGE_CAPTURES:
-                if (Move* m = nextCapture(*this, pos, picker, *tableMove, true)) return m;
-                picker.stage = STAGE_DONE;
-                return &noneMove;
-
-            default:
-                return &noneMove;
-        }
-    }
+Move* Search::nextQuiescenceMove(Position& pos, MovePicker& picker, Move* tableMove, int ply, int qdepth) {
+    return nextStagedMove<true>(*this, pos, picker, tableMove, ply, qdepth);
 }
