@@ -107,10 +107,10 @@ void generateQuietChecks(const Position& pos, MoveList& list) {
     }
 }
 
-// The capture stage of both pickers; nullptr once it has nothing more to hand out. An unsafe capture gets its
-// exchange test when it is reached; one that loses material goes back among the entries still
-// waiting. The main picker ends the stage at the first losing capture (the rest wait for its
-// quiet stage), the quiescence picker hands them out last.
+// The capture stage of both pickers; nullptr once it has nothing more to hand out. An unsafe
+// capture gets its exchange test when it is reached; one that loses material goes back among the
+// entries still waiting. The main picker ends the stage at the first losing capture (the rest
+// wait for its quiet stage), the quiescence picker hands them out last.
 Move* nextCapture(const Search& search, const Position& pos, MovePicker& picker, const Move& tableMove,
                   bool handOutLosing) {
     MoveList& list = picker.list;
@@ -140,9 +140,9 @@ Move* nextCapture(const Search& search, const Position& pos, MovePicker& picker,
     return nullptr;
 }
 
-// Killer k of the ply for its killer stage: not when it has the table move's squares (valid or not)
-// or was handed out already, nor when it could be a capture here, since the capture stages own
-// every move onto an occupied square or en passant.
+// Killer k of the ply for its killer stage: not when it has the table move's squares (valid or
+// not) or was handed out already, nor when it could be a capture here, since the capture stages
+// own every move onto an occupied square or en passant.
 inline Move* usableKiller(Search& search, const Position& pos, MovePicker& picker, const Move& tableMove, int ply,
                           int k) {
     Move* const killer = &search.killers[ply][k];
@@ -159,27 +159,9 @@ inline Move* usableKiller(Search& search, const Position& pos, MovePicker& picke
     return killer;
 }
 
-// The quiet stage, where nearly every request of a node that goes on lands: kept apart from
-// the other stages so that this loop runs without their register load.
-__attribute__((noinline)) Move* nextQuiet(Search& search, const Position& pos, MovePicker& picker,
-                                          const Move& tableMove, int ply) {
-    // A node that handed out its table move or a killer picks here throughout; any other comes
-    // here for its first quiet move only, before the short path's first settled pick.
-    MoveList& list = picker.list;
-    while (list.current < list.count) {
-        Move* m = list.pickBest();
-        if (picker.handedOut) {
-            if (tableMoveHandedOut(picker, *m, tableMove)) continue;
-            if ((picker.handedOut & HANDED_KILLER_1) && sameSquares(*m, search.killers[ply][0])) continue;
-            if ((picker.handedOut & HANDED_KILLER_2) && sameSquares(*m, search.killers[ply][1])) continue;
-        }
-        if (m->moveClass == MC_CASTLING || pos.isLegalGiven(*m, picker.freeMovers)) return m;
-    }
-    picker.stage = STAGE_DONE;
-    return &search.noneMove;
-}
-
-// Every stage of both pickers; the quiescence picker never enters the killer and quiet stages.
+// Both pickers' stages up to the main picker's quiet stage, which this leaves to nextMove: it
+// returns nullptr once the quiet moves are generated. The quiescence picker never enters the
+// killer and quiet stages.
 template <bool Quiescence>
 Move* nextStagedMove(Search& search, Position& pos, MovePicker& picker, Move* tableMove, int ply, int qdepth) {
     MoveList& list = picker.list;
@@ -242,10 +224,7 @@ Move* nextStagedMove(Search& search, Position& pos, MovePicker& picker, Move* ta
                 pos.generateScoredQuiets(list, pos.sideToMove, search.history, MoveClassBonus[MC_QUIET],
                                          MoveClassBonus[MC_PROMOTION], MoveClassBonus[MC_CASTLING]);
                 picker.stage = STAGE_QUIETS;
-                break;
-
-            case STAGE_QUIETS:
-                return nextQuiet(search, pos, picker, *tableMove, ply);
+                return nullptr;
 
             default:
                 return &search.noneMove;
@@ -255,22 +234,21 @@ Move* nextStagedMove(Search& search, Position& pos, MovePicker& picker, Move* ta
 
 }  // namespace
 
-// The quiet stage after the inline path picked m and found m not free: m still needs the legality
-// test, and the rest of the stage, with nothing handed out before, needs no skipping.
-Move* Search::nextQuietToTest(const Position& pos, MovePicker& picker, Move* m) {
+Move* Search::nextMoveBeforeQuiets(Position& pos, MovePicker& picker, Move* tableMove, int ply) {
+    return nextStagedMove<false>(*this, pos, picker, tableMove, ply, 0);
+}
+
+// The quiet stage past nextMove's short path: the moves handed out before the list's own are
+// skipped, and every other one gets the legality test unless its piece is free.
+Move* Search::nextMoveQuietStage(const Position& pos, MovePicker& picker, const Move& tableMove, int ply) {
     MoveList& list = picker.list;
-    for (;;) {
-        if (m->moveClass == MC_CASTLING || pos.isLegal(*m)) return m;
-        if (list.current >= list.count) break;
-        m = list.pickBestSettled(picker.ties);
+    while (list.current < list.count) {
+        Move* m = list.pickBestSettled(picker.ties);
+        if (picker.handedOut && handedOutBefore(picker, *m, tableMove, killers[ply])) continue;
+        if (m->moveClass == MC_CASTLING || pos.isLegalGiven(*m, picker.freeMovers)) return m;
     }
     picker.stage = STAGE_DONE;
     return &noneMove;
-}
-
-Move* Search::nextMoveInStages(Position& pos, MovePicker& picker, Move* tableMove, int ply) {
-    if (picker.stage == STAGE_QUIETS) return nextQuiet(*this, pos, picker, *tableMove, ply);
-    return nextStagedMove<false>(*this, pos, picker, tableMove, ply, 0);
 }
 
 Move* Search::nextQuiescenceMove(Position& pos, MovePicker& picker, Move* tableMove, int ply, int qdepth) {

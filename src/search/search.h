@@ -106,10 +106,10 @@ public:
     void scoreQuiets(const Position& pos, MoveList& list);
     void scoreEvasions(const Position& pos, MoveList& list);
 
-    // Staged pickers (picker.cpp; the common case of nextMove inline below).
+    // Staged pickers (picker.cpp; nextMove inline below).
     Move* nextMove(Position& pos, MovePicker& picker, Move* tableMove, int ply, int depth);
-    Move* nextMoveInStages(Position& pos, MovePicker& picker, Move* tableMove, int ply);
-    Move* nextQuietToTest(const Position& pos, MovePicker& picker, Move* m);
+    Move* nextMoveBeforeQuiets(Position& pos, MovePicker& picker, Move* tableMove, int ply);
+    Move* nextMoveQuietStage(const Position& pos, MovePicker& picker, const Move& tableMove, int ply);
     Move* nextQuiescenceMove(Position& pos, MovePicker& picker, Move* tableMove, int ply, int qdepth);
 
     // Searches.
@@ -140,15 +140,18 @@ std::string moveToString(const Move& move);
 // "cp 35" or "mate 3" / "mate -2".
 std::string scoreToString(int score);
 
-// Most requests take the best quiet move of a free piece with nothing handed out before it.
-// Inline, that path costs the search nodes and perft levels no call; every other case goes on in
-// picker.cpp.
+// Most requests take the best quiet move of a free piece (or a castling move, or a move the
+// legality test passes) with nothing handed out before the quiet stage. Inline, that path costs
+// the search nodes and perft levels no picker call; every other quiet move comes from
+// nextMoveQuietStage, every move before them from nextMoveBeforeQuiets.
 inline Move* Search::nextMove(Position& pos, MovePicker& picker, Move* tableMove, int ply, int /*depth*/) {
-    MoveList& list = picker.list;
-    if (picker.stage == STAGE_QUIETS && list.current < list.count && !picker.handedOut) {
-        Move* m = list.pickBestSettled(picker.ties);
-        if (picker.freeMovers & SquareBB[m->from]) return m;
-        return nextQuietToTest(pos, picker, m);
+    if (picker.stage != STAGE_QUIETS) {
+        if (Move* m = nextMoveBeforeQuiets(pos, picker, tableMove, ply)) return m;
     }
-    return nextMoveInStages(pos, picker, tableMove, ply);
+    MoveList& list = picker.list;
+    if (!picker.handedOut && list.current < list.count) {
+        Move* m = list.pickBestSettled(picker.ties);
+        if ((picker.freeMovers & SquareBB[m->from]) || m->moveClass == MC_CASTLING || pos.isLegal(*m)) return m;
+    }
+    return nextMoveQuietStage(pos, picker, *tableMove, ply);
 }
