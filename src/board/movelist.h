@@ -11,27 +11,28 @@
 // generator appends a superset of the legal replies).
 constexpr int MAX_MOVES = 256;
 
+// What a settled pick found about the entries tying with the one it handed out, and for which
+// state of the list: the marks are used only while the list still has the count and the next
+// entry it had right after that hand-out, so an append, or a hand-out by another step, retires
+// them. (Scores change only where entries are appended or a hand-out is put back.) The list's
+// counters never exceed its capacity, so 32 bits hold them on both targets.
+struct TieCache {
+    uint32_t current = 0;
+    uint32_t count = 0;
+    uint32_t base = 0;  // bit k of mask stands for the entry at base + k
+    uint32_t mask = 0;
+};
+
 class MoveList {
 public:
     Move moves[MAX_MOVES];
     uint64_t count;
     uint64_t current;
     uint64_t savedCurrent;
-    int stage;
-    // Which of the table move (bit 0) and the killers (bits 1, 2) the staged picker has already
-    // handed out at this node, so that its later stages skip list entries with their squares.
-    int handedOut;
-    // The pieces whose moves the staged picker may hand out without the legality test
-    // (Position::freeMovers, taken when it generates captures).
-    Bitboard freeMovers;
-    // Entries still waiting that score as much as the last one pickBestSettled handed out: bit k
-    // stands for the entry at tieBase + k. Only that method reads them.
-    uint32_t tieMask;
-    uint64_t tieBase;
 
     // Only the counters are reset: entries at or beyond count are never read as moves, and
     // writing every slot would cost each node several kilobytes of stores.
-    MoveList() : count(0), current(0), savedCurrent(0), stage(0), handedOut(0), freeMovers(0), tieMask(0), tieBase(0) {}
+    MoveList() : count(0), current(0), savedCurrent(0) {}
     virtual ~MoveList() {}
 
     // Refuses further moves at the capacity instead of writing past the end.
@@ -46,10 +47,9 @@ public:
     // Hands out the best-scored remaining entry (the earliest on ties); precondition current < count.
     Move* pickBest();
     // pickBest for a list whose waiting entries keep their scores from one call to the next, as in
-    // the quiet stage: entries that tie with the one a scan finds are handed out after it without
-    // scanning again. Whoever appends or rescores entries, or hands one out with pickBest, clears
-    // tieMask first.
-    Move* pickBestSettled();
+    // the quiet stage: entries that tie with the one a scan finds are noted in `ties` and handed
+    // out after it without scanning again.
+    Move* pickBestSettled(TieCache& ties);
 
 private:
     // The earliest entry with the highest score in [first, end).
@@ -120,21 +120,24 @@ inline Move* MoveList::pickBest() {
 // is the front entry, which does not tie (it would have been found first). So the ties are
 // handed out in their order without another scan. Only the 32 entries after the one found are
 // noted; ties beyond them are found by the next scan.
-inline Move* MoveList::pickBestSettled() {
+inline Move* MoveList::pickBestSettled(TieCache& ties) {
     assert(current < count);
-    if (tieMask) {
-        Move* const best = &moves[tieBase + __builtin_ctz(tieMask)];
-        tieMask &= tieMask - 1;
-        return handOut(best);
+    Move* best;
+    if (ties.mask && ties.current == static_cast<uint32_t>(current) && ties.count == static_cast<uint32_t>(count)) {
+        best = &moves[ties.base + __builtin_ctz(ties.mask)];
+        ties.mask &= ties.mask - 1;
+    } else {
+        Move* const end = &moves[count];
+        best = findBest(&moves[current], end);
+        const int top = best->score;
+        const Move* const stop = end - best > 32 ? best + 33 : end;
+        uint32_t marks = 0;
+        uint32_t bit = 1;
+        for (const Move* m = best + 1; m < stop; ++m, bit <<= 1) marks |= m->score == top ? bit : 0;
+        ties.mask = marks;
+        ties.base = static_cast<uint32_t>(best + 1 - moves);
+        ties.count = static_cast<uint32_t>(count);
     }
-    Move* const end = &moves[count];
-    Move* const best = findBest(&moves[current], end);
-    const int top = best->score;
-    const Move* const stop = end - best > 32 ? best + 33 : end;
-    uint32_t ties = 0;
-    uint32_t bit = 1;
-    for (const Move* m = best + 1; m < stop; ++m, bit <<= 1) ties |= m->score == top ? bit : 0;
-    tieMask = ties;
-    tieBase = static_cast<uint64_t>(best + 1 - moves);
+    ties.current = static_cast<uint32_t>(current + 1);
     return handOut(best);
 }

@@ -34,12 +34,12 @@ uint64_t Search::perft(Position& pos, int depth, int ply) {
     // The killer slots end at ply 100; deeper levels share the last one (it only orders moves).
     const int killerPly = ply > MAX_PLY ? MAX_PLY : ply;
 
-    MoveList list;
+    MovePicker picker;
     UndoRecord undo;
     uint64_t count = 0;
     pos.inCheck = pos.isAttacked(pos.sideToMove, pos.kingSquare[pos.sideToMove]);
     for (;;) {
-        Move* m = nextMove(pos, list, &noneMove, killerPly, depth);
+        Move* m = nextMove(pos, picker, &noneMove, killerPly, depth);
         // The table move here is the none move, so the picker hands that record out only when
         // it is exhausted.
         if (m == &noneMove) break;

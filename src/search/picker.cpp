@@ -6,13 +6,21 @@
 
 namespace {
 
-// MoveList::handedOut bits.
+// MovePicker::handedOut bits.
 constexpr int HANDED_TABLE_MOVE = 1;
 constexpr int HANDED_KILLER_1 = 2;
 constexpr int HANDED_KILLER_2 = 4;
 
-inline bool tableMoveHandedOut(const MoveList& list, const Move& m, const Move& tableMove) {
-    return (list.handedOut & HANDED_TABLE_MOVE) && sameSquares(m, tableMove);
+// Whether a list entry has the squares of a move the picker handed out earlier at this node:
+// before the killer stages only the table move can have been, later the killers too.
+inline bool tableMoveHandedOut(const MovePicker& picker, const Move& m, const Move& tableMove) {
+    return (picker.handedOut & HANDED_TABLE_MOVE) && sameSquares(m, tableMove);
+}
+
+inline bool handedOutBefore(const MovePicker& picker, const Move& m, const Move& tableMove, const Move* killers) {
+    return tableMoveHandedOut(picker, m, tableMove) ||
+           ((picker.handedOut & HANDED_KILLER_1) && sameSquares(m, killers[0])) ||
+           ((picker.handedOut & HANDED_KILLER_2) && sameSquares(m, killers[1]));
 }
 
 void generateCaptures(const Position& pos, MoveList& list) {
@@ -90,17 +98,18 @@ void generateQuietChecks(const Position& pos, MoveList& list) {
     }
 }
 
-// The capture stage of both pickers; nullptr once the stage has nothing more to hand out.
-// An unsafe capture gets its exchange test when it is reached; one that loses material goes
-// back among the entries still waiting. The main picker ends the stage at the first losing
-// capture (the rest wait for its quiet stage), the quiescence picker hands them out last.
-Move* nextCapture(const Search& search, const Position& pos, MoveList& list, const Move& tableMove,
+// The capture stage of both pickers; nullptr once it has nothing more to hand out. An unsafe
+// capture gets its exchange test when it is reached; one that loses material goes back among the
+// entries still waiting. The main picker ends the stage at the first losing capture (the rest
+// wait for its quiet stage), the quiescence picker hands them out last.
+Move* nextCapture(const Search& search, const Position& pos, MovePicker& picker, const Move& tableMove,
                   bool handOutLosing) {
+    MoveList& list = picker.list;
     while (list.current < list.count) {
         Move* m = list.pickBest();
-        if (tableMoveHandedOut(list, *m, tableMove)) continue;
+        if (tableMoveHandedOut(picker, *m, tableMove)) continue;
         if (m->moveClass == MC_CASTLING) return m;
-        if (!pos.isLegalGiven(*m, list.freeMovers)) continue;
+        if (!pos.isLegalGiven(*m, picker.freeMovers)) continue;
         if (m->moveClass == MC_UNSAFE_CAPTURE) {
             const int s = search.staticExchange(pos, *m);
             if (s >= 0) {
@@ -122,105 +131,81 @@ Move* nextCapture(const Search& search, const Position& pos, MoveList& list, con
     return nullptr;
 }
 
-// A killer is tried before quiet generation only when it cannot be a capture here; the
-// capture stages own every move onto an occupied square or en passant.
-inline bool killerUsable(const Position& pos, const Move& killer, const Move& tableMove) {
-    if (sameSquares(killer, tableMove)) return false;
-    if (pos.board[killer.to] != NO_PIECE) return false;
-    if (PieceTypeOf[pos.board[killer.from]] == PAWN && pos.epSquare != NO_SQUARE &&
-        FileOf[killer.from] != FileOf[killer.to])
-        return false;
+// Killer k of the ply for its killer stage: not when it has the table move's squares (valid or
+// not) or was handed out already, nor when it could be a capture here, since the capture stages
+// own every move onto an occupied square or en passant.
+inline Move* usableKiller(Search& search, const Position& pos, MovePicker& picker, const Move& tableMove, int ply,
+                          int k) {
+    Move* const killer = &search.killers[ply][k];
+    if (sameSquares(*killer, tableMove) || handedOutBefore(picker, *killer, tableMove, search.killers[ply]))
+        return nullptr;
+    if (pos.board[killer->to] != NO_PIECE) return nullptr;
+    if (PieceTypeOf[pos.board[killer->from]] == PAWN && pos.epSquare != NO_SQUARE &&
+        FileOf[killer->from] != FileOf[killer->to])
+        return nullptr;
     // Killers are never promotions; one that claims to be would hide the other promotions on
     // its squares from the quiet stage.
-    if (killer.promotion != NO_PIECE) return false;
-    return pos.isValidMove(killer);
+    if (killer->promotion != NO_PIECE || !pos.isValidMove(*killer)) return nullptr;
+    picker.handedOut |= HANDED_KILLER_1 << k;
+    return killer;
 }
 
-// The quiet stage, where nearly every request of a node that goes on lands: kept apart from
-// the other stages so that this loop runs without their register load.
-__attribute__((noinline)) Move* nextQuiet(Search& search, const Position& pos, MoveList& list, const Move& tableMove,
-                                          int ply) {
-    // A node that handed out its table move or a killer picks here throughout; any other comes
-    // here for its first quiet move only, before the short path's first settled pick.
-    list.tieMask = 0;
-    while (list.current < list.count) {
-        Move* m = list.pickBest();
-        if (list.handedOut) {
-            if (tableMoveHandedOut(list, *m, tableMove)) continue;
-            if ((list.handedOut & HANDED_KILLER_1) && sameSquares(*m, search.killers[ply][0])) continue;
-            if ((list.handedOut & HANDED_KILLER_2) && sameSquares(*m, search.killers[ply][1])) continue;
-        }
-        if (m->moveClass == MC_CASTLING || pos.isLegalGiven(*m, list.freeMovers)) return m;
-    }
-    list.stage = STAGE_DONE;
-    return &search.noneMove;
-}
-
-// Stages 1 and 2 of both pickers: every evasion scored, then the legal ones best first.
-inline void generateScoredEvasions(Search& search, const Position& pos, MoveList& list) {
-    pos.generateEvasions(list, pos.sideToMove);
-    search.scoreEvasions(pos, list);
-    list.stage = STAGE_EVASIONS;
-}
-
-inline Move* nextEvasion(Search& search, const Position& pos, MoveList& list, const Move& tableMove) {
-    while (list.current < list.count) {
-        Move* m = list.pickBest();
-        if (tableMoveHandedOut(list, *m, tableMove)) continue;
-        if (pos.isLegal(*m)) return m;
-    }
-    list.stage = STAGE_DONE;
-    return &search.noneMove;
-}
-
-// Every stage but the quiet one.
-__attribute__((noinline)) Move* nextMoveStaged(Search& search, Position& pos, MoveList& list, Move* tableMove,
-                                               int ply) {
+// Both pickers' stages up to the main picker's quiet stage, which this leaves to nextMove: it
+// returns nullptr once the quiet moves are generated. The quiescence picker never enters the
+// killer and quiet stages.
+template <bool Quiescence>
+Move* nextStagedMove(Search& search, Position& pos, MovePicker& picker, Move* tableMove, int ply, int qdepth) {
+    MoveList& list = picker.list;
     for (;;) {
-        switch (list.stage) {
+        switch (picker.stage) {
             case STAGE_TABLE_MOVE:
-                list.stage = pos.inCheck ? STAGE_GENERATE_EVASIONS : STAGE_GENERATE_CAPTURES;
+                // Deep in the quiescence search a side in check gets tactical replies only.
+                picker.stage = pos.inCheck && (!Quiescence || qdepth >= -1) ? STAGE_GENERATE_EVASIONS
+                                                                             : STAGE_GENERATE_CAPTURES;
                 if (hasSquares(*tableMove) && pos.isValidMove(*tableMove)) {
-                    list.handedOut |= HANDED_TABLE_MOVE;
+                    picker.handedOut |= HANDED_TABLE_MOVE;
                     return tableMove;
                 }
                 break;
 
             case STAGE_GENERATE_EVASIONS:
-                generateScoredEvasions(search, pos, list);
+                pos.generateEvasions(list, pos.sideToMove);
+                search.scoreEvasions(pos, list);
+                picker.stage = STAGE_EVASIONS;
                 break;
 
             case STAGE_EVASIONS:
-                return nextEvasion(search, pos, list, *tableMove);
+                while (list.current < list.count) {
+                    Move* m = list.pickBest();
+                    if (!tableMoveHandedOut(picker, *m, *tableMove) && pos.isLegal(*m)) return m;
+                }
+                picker.stage = STAGE_DONE;
+                return &search.noneMove;
 
             case STAGE_GENERATE_CAPTURES:
-                list.freeMovers = pos.freeMovers();
+                picker.freeMovers = pos.freeMovers();
                 generateCaptures(pos, list);
+                if (Quiescence) {
+                    generateQuietPromotions(pos, list);
+                    if (qdepth == 0) generateQuietChecks(pos, list);
+                }
                 search.scoreQuiets(pos, list);
-                list.stage = STAGE_CAPTURES;
+                picker.stage = STAGE_CAPTURES;
                 break;
 
             case STAGE_CAPTURES:
-                if (Move* m = nextCapture(search, pos, list, *tableMove, false)) return m;
-                list.stage = STAGE_KILLER_1;
+                if (Move* m = nextCapture(search, pos, picker, *tableMove, Quiescence)) return m;
+                picker.stage = Quiescence ? STAGE_DONE : STAGE_KILLER_1;
                 break;
 
             case STAGE_KILLER_1:
-                list.stage = STAGE_KILLER_2;
-                if (killerUsable(pos, search.killers[ply][0], *tableMove)) {
-                    list.handedOut |= HANDED_KILLER_1;
-                    return &search.killers[ply][0];
-                }
+                picker.stage = STAGE_KILLER_2;
+                if (Move* killer = usableKiller(search, pos, picker, *tableMove, ply, 0)) return killer;
                 break;
 
             case STAGE_KILLER_2:
-                list.stage = STAGE_GENERATE_QUIETS;
-                if (!((list.handedOut & HANDED_KILLER_1) &&
-                      sameSquares(search.killers[ply][1], search.killers[ply][0])) &&
-                    killerUsable(pos, search.killers[ply][1], *tableMove)) {
-                    list.handedOut |= HANDED_KILLER_2;
-                    return &search.killers[ply][1];
-                }
+                picker.stage = STAGE_GENERATE_QUIETS;
+                if (Move* killer = usableKiller(search, pos, picker, *tableMove, ply, 1)) return killer;
                 break;
 
             case STAGE_GENERATE_QUIETS:
@@ -229,11 +214,8 @@ __attribute__((noinline)) Move* nextMoveStaged(Search& search, Position& pos, Mo
                 search.scoreQuiets(pos, list);
                 pos.generateScoredQuiets(list, pos.sideToMove, search.history, MoveClassBonus[MC_QUIET],
                                          MoveClassBonus[MC_PROMOTION], MoveClassBonus[MC_CASTLING]);
-                list.stage = STAGE_QUIETS;
-                break;
-
-            case STAGE_QUIETS:
-                return nextQuiet(search, pos, list, *tableMove, ply);
+                picker.stage = STAGE_QUIETS;
+                return nullptr;
 
             default:
                 return &search.noneMove;
@@ -243,58 +225,23 @@ __attribute__((noinline)) Move* nextMoveStaged(Search& search, Position& pos, Mo
 
 }  // namespace
 
-// The quiet stage after the inline path picked m and found m not free: m still needs the legality
-// test, and the rest of the stage, with nothing handed out before, needs no skipping.
-Move* Search::nextQuietToTest(const Position& pos, MoveList& list, Move* m) {
-    for (;;) {
-        if (m->moveClass == MC_CASTLING || pos.isLegal(*m)) return m;
-        if (list.current >= list.count) break;
-        m = list.pickBestSettled();
+Move* Search::nextMoveBeforeQuiets(Position& pos, MovePicker& picker, Move* tableMove, int ply) {
+    return nextStagedMove<false>(*this, pos, picker, tableMove, ply, 0);
+}
+
+// The quiet stage past nextMove's short path: the moves handed out before the list's own are
+// skipped, and every other one gets the legality test unless its piece is free.
+Move* Search::nextMoveQuietStage(const Position& pos, MovePicker& picker, const Move& tableMove, int ply) {
+    MoveList& list = picker.list;
+    while (list.current < list.count) {
+        Move* m = list.pickBestSettled(picker.ties);
+        if (picker.handedOut && handedOutBefore(picker, *m, tableMove, killers[ply])) continue;
+        if (m->moveClass == MC_CASTLING || pos.isLegalGiven(*m, picker.freeMovers)) return m;
     }
-    list.stage = STAGE_DONE;
+    picker.stage = STAGE_DONE;
     return &noneMove;
 }
 
-Move* Search::nextMoveInStages(Position& pos, MoveList& list, Move* tableMove, int ply) {
-    if (list.stage == STAGE_QUIETS) return nextQuiet(*this, pos, list, *tableMove, ply);
-    return nextMoveStaged(*this, pos, list, tableMove, ply);
-}
-
-Move* Search::nextQuiescenceMove(Position& pos, MoveList& list, Move* tableMove, int /*ply*/, int qdepth) {
-    for (;;) {
-        switch (list.stage) {
-            case STAGE_TABLE_MOVE:
-                // Deep in the quiescence search a side in check gets tactical replies only.
-                list.stage = (pos.inCheck && qdepth >= -1) ? STAGE_GENERATE_EVASIONS : STAGE_GENERATE_CAPTURES;
-                if (hasSquares(*tableMove) && pos.isValidMove(*tableMove)) {
-                    list.handedOut |= HANDED_TABLE_MOVE;
-                    return tableMove;
-                }
-                break;
-
-            case STAGE_GENERATE_EVASIONS:
-                generateScoredEvasions(*this, pos, list);
-                break;
-
-            case STAGE_EVASIONS:
-                return nextEvasion(*this, pos, list, *tableMove);
-
-            case STAGE_GENERATE_CAPTURES:
-                list.freeMovers = pos.freeMovers();
-                generateCaptures(pos, list);
-                generateQuietPromotions(pos, list);
-                if (qdepth == 0) generateQuietChecks(pos, list);
-                scoreQuiets(pos, list);
-                list.stage = STAGE_CAPTURES;
-                break;
-
-            case STAGE_CAPTURES:
-                if (Move* m = nextCapture(*this, pos, list, *tableMove, true)) return m;
-                list.stage = STAGE_DONE;
-                return &noneMove;
-
-            default:
-                return &noneMove;
-        }
-    }
+Move* Search::nextQuiescenceMove(Position& pos, MovePicker& picker, Move* tableMove, int ply, int qdepth) {
+    return nextStagedMove<true>(*this, pos, picker, tableMove, ply, qdepth);
 }

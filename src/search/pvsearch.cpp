@@ -54,7 +54,7 @@ int Search::searchPv(Position& pos, const NodeContext& context, int alpha, int b
                           tableMoveIsSingular(*this, pos, entry, tableMove, depth, ply);
 
     // Move loop.
-    MoveList list;
+    MovePicker picker;
     int runningAlpha = clampedAlpha;
     int bestScore = -MATE_SCORE;
     Move bestMove = NoMove;
@@ -63,7 +63,7 @@ int Search::searchPv(Position& pos, const NodeContext& context, int alpha, int b
     const int reductionRow = reductionIndexDepth(depth);
 
     for (;;) {
-        const Move* picked = nextMove(pos, list, &tableMove, ply, depth);
+        const Move* picked = nextMove(pos, picker, &tableMove, ply, depth);
         if (!hasSquares(*picked)) break;
         // A killer is handed out by reference into the killer table; keep the move itself.
         const Move move = *picked;

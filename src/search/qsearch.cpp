@@ -72,10 +72,10 @@ int Search::qsearch(Position& pos, const NodeContext& /*context*/, int alpha, in
     int movesPicked = 0;  // in check, none means mate
     Move bestMove = NoMove;
 
-    MoveList list;
+    MovePicker picker;
     UndoRecord undo;
     for (;;) {
-        Move* m = nextQuiescenceMove(pos, list, &tableMove, ply, qdepth);
+        Move* m = nextQuiescenceMove(pos, picker, &tableMove, ply, qdepth);
         if (!hasSquares(*m)) break;
         ++nodes;
         ++movesPicked;

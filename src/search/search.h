@@ -39,7 +39,7 @@ void initReductionTables();
 inline int reductionIndexDepth(int depth) { return depth < 0 ? 0 : (depth > 80 ? 80 : depth); }
 inline int reductionIndexMove(int moveNumber) { return moveNumber < 0 ? 0 : (moveNumber > 63 ? 63 : moveNumber); }
 
-// Staged picker stages (MoveList::stage).
+// Stages of the staged pickers (MovePicker::stage).
 enum : int {
     STAGE_TABLE_MOVE = 0,
     STAGE_GENERATE_EVASIONS = 1,
@@ -51,6 +51,18 @@ enum : int {
     STAGE_GENERATE_QUIETS = 8,
     STAGE_QUIETS = 9,
     STAGE_DONE = 10
+};
+
+// What one node's staged picker keeps between its calls (picker.cpp): the list it hands out from,
+// its stage, which moves it handed out before the list's own (bits: the table move, killer 1,
+// killer 2), the pieces whose moves need no legality test (Position::freeMovers, taken when the
+// captures are generated) and the ties of the quiet stage.
+struct MovePicker {
+    MoveList list;
+    int stage = STAGE_TABLE_MOVE;
+    int handedOut = 0;
+    Bitboard freeMovers = 0;
+    TieCache ties;
 };
 
 extern const int MoveClassBonus[11];
@@ -96,11 +108,11 @@ public:
     void scoreQuiets(const Position& pos, MoveList& list);
     void scoreEvasions(const Position& pos, MoveList& list);
 
-    // Staged pickers (picker.cpp; the common case of nextMove inline below).
-    Move* nextMove(Position& pos, MoveList& list, Move* tableMove, int ply, int depth);
-    Move* nextMoveInStages(Position& pos, MoveList& list, Move* tableMove, int ply);
-    Move* nextQuietToTest(const Position& pos, MoveList& list, Move* m);
-    Move* nextQuiescenceMove(Position& pos, MoveList& list, Move* tableMove, int ply, int qdepth);
+    // Staged pickers (picker.cpp; nextMove inline below).
+    Move* nextMove(Position& pos, MovePicker& picker, Move* tableMove, int ply, int depth);
+    Move* nextMoveBeforeQuiets(Position& pos, MovePicker& picker, Move* tableMove, int ply);
+    Move* nextMoveQuietStage(const Position& pos, MovePicker& picker, const Move& tableMove, int ply);
+    Move* nextQuiescenceMove(Position& pos, MovePicker& picker, Move* tableMove, int ply, int qdepth);
 
     // Searches.
     int qsearch(Position& pos, const NodeContext& context, int alpha, int beta, int qdepth, int ply, bool isPv);
@@ -130,14 +142,18 @@ std::string moveToString(const Move& move);
 // "cp 35" or "mate 3" / "mate -2".
 std::string scoreToString(int score);
 
-// Most requests take the best quiet move of a free piece with nothing handed out before it.
-// Inline, that path costs the search nodes and perft levels no call; every other case goes on in
-// picker.cpp.
-inline Move* Search::nextMove(Position& pos, MoveList& list, Move* tableMove, int ply, int /*depth*/) {
-    if (list.stage == STAGE_QUIETS && list.current < list.count && !list.handedOut) {
-        Move* m = list.pickBestSettled();
-        if (list.freeMovers & SquareBB[m->from]) return m;
-        return nextQuietToTest(pos, list, m);
+// Most requests take the best quiet move of a free piece (or a castling move, or a move the
+// legality test passes) with nothing handed out before the quiet stage. Inline, that path costs
+// the search nodes and perft levels no picker call; every other quiet move comes from
+// nextMoveQuietStage, every move before them from nextMoveBeforeQuiets.
+inline Move* Search::nextMove(Position& pos, MovePicker& picker, Move* tableMove, int ply, int /*depth*/) {
+    if (picker.stage != STAGE_QUIETS) {
+        if (Move* m = nextMoveBeforeQuiets(pos, picker, tableMove, ply)) return m;
     }
-    return nextMoveInStages(pos, list, tableMove, ply);
+    MoveList& list = picker.list;
+    if (!picker.handedOut && list.current < list.count) {
+        Move* m = list.pickBestSettled(picker.ties);
+        if ((picker.freeMovers & SquareBB[m->from]) || m->moveClass == MC_CASTLING || pos.isLegal(*m)) return m;
+    }
+    return nextMoveQuietStage(pos, picker, *tableMove, ply);
 }

@@ -128,14 +128,14 @@ int Search::searchNonPv(Position& pos, const NodeContext& context, int beta, int
                           tableMoveIsSingular(*this, pos, entry, tableMove, depth, ply);
 
     // Move loop.
-    MoveList list;
+    MovePicker picker;
     int movesMade = 0;
     int bestScore = -MATE_SCORE;
     UndoRecord undo;
     const int reductionRow = reductionIndexDepth(depth);
 
     for (;;) {
-        const Move* picked = nextMove(pos, list, &tableMove, ply, depth);
+        const Move* picked = nextMove(pos, picker, &tableMove, ply, depth);
         if (!hasSquares(*picked)) break;
         // A killer is handed out by reference into the killer table; keep the move itself.
         const Move move = *picked;

@@ -29,7 +29,6 @@ TEST(MoveListBasics, NewListIsEmptyAndAppendFillsRecords) {
     EXPECT_EQ(list.count, 0u);
     EXPECT_EQ(list.current, 0u);
     EXPECT_EQ(list.savedCurrent, 0u);
-    EXPECT_EQ(list.stage, 0);
     list.append(E2, E4, NO_PIECE, MC_UNSCORED);
     list.append(E7, E8, WHITE_QUEEN, MC_PROMOTION);
     ASSERT_EQ(list.count, 2u);
@@ -70,12 +69,10 @@ TEST(MoveListSort, ByScoreIsStableAndDescending) {
         MoveList list = listWithScores(c.scores);
         list.current = 1;
         list.savedCurrent = 2;
-        list.stage = 3;
         list.sortByScore();
         EXPECT_EQ(identities(list), c.expectedOrder);
         EXPECT_EQ(list.current, 1u);
         EXPECT_EQ(list.savedCurrent, 2u);
-        EXPECT_EQ(list.stage, 3);
     }
 }
 
@@ -192,13 +189,14 @@ TEST(MoveListPick, BothStepsFollowThePlainSelectionSwapForSwap) {
         for (int& v : scores) v = static_cast<int>(rng() % spread) - spread / 2;
         MoveList plain = listWithScores(scores);
         MoveList settled = listWithScores(scores);
+        TieCache ties;
         std::vector<Move> reference(plain.moves, plain.moves + n);
         size_t current = rng() % n;
         plain.current = settled.current = current;
         while (current < reference.size()) {
             referencePick(reference, current);
             Move* a = plain.pickBest();
-            Move* b = settled.pickBestSettled();
+            Move* b = settled.pickBestSettled(ties);
             ASSERT_EQ(a, &plain.moves[current - 1]);
             ASSERT_EQ(b, &settled.moves[current - 1]);
             for (int k = 0; k < n; ++k) {
@@ -208,6 +206,30 @@ TEST(MoveListPick, BothStepsFollowThePlainSelectionSwapForSwap) {
         }
         EXPECT_EQ(plain.current, current);
         EXPECT_EQ(settled.current, current);
+    }
+}
+
+// The ties noted by one settled pick hold only for the list as that pick left it: after an entry
+// is appended, or one is handed out by the plain step, the next settled pick must scan again,
+// or it would hand out a stale tie (a better entry waiting, or an entry handed out already).
+TEST(MoveListPick, SettledTiesRetireWhenTheListChanges) {
+    for (const bool append : {true, false}) {
+        MoveList plain = listWithScores({5, 5, 5, 1, 5});
+        MoveList settled = plain;
+        TieCache ties;
+        EXPECT_EQ(plain.pickBest()->from, settled.pickBestSettled(ties)->from);
+        if (append) {
+            for (MoveList* list : {&plain, &settled}) {
+                list->append(9, 17, NO_PIECE, MC_QUIET);
+                list->moves[5].score = 8;
+            }
+        } else {
+            EXPECT_EQ(plain.pickBest()->from, settled.pickBest()->from);
+        }
+        while (plain.current < plain.count) {
+            ASSERT_EQ(plain.pickBest()->from, settled.pickBestSettled(ties)->from) << append << " " << plain.current;
+            ASSERT_EQ(identities(plain), identities(settled)) << append;
+        }
     }
 }
 

@@ -84,11 +84,11 @@ protected:
     // Every move one node's picker hands out, then a few more calls that must all say "done".
     std::vector<Handed> drain(const char* tableMoveText, bool quiescence = false, int qdepth = 0) {
         Move tableMove = moveFrom(pos, tableMoveText, MC_HASH_MOVE);
-        MoveList list;
+        MovePicker picker;
         std::vector<Handed> out;
         for (int guard = 0; guard < 400; ++guard) {
-            Move* m = quiescence ? search->nextQuiescenceMove(pos, list, &tableMove, ply, qdepth)
-                                 : search->nextMove(pos, list, &tableMove, ply, 5);
+            Move* m = quiescence ? search->nextQuiescenceMove(pos, picker, &tableMove, ply, qdepth)
+                                 : search->nextMove(pos, picker, &tableMove, ply, 5);
             if (!hasSquares(*m)) {
                 EXPECT_EQ(m, &search->noneMove);
                 break;
@@ -99,11 +99,11 @@ protected:
             out.push_back(Handed{text(*m), m->moveClass, m->score, origin});
         }
         for (int again = 0; again < 3; ++again) {
-            Move* m = quiescence ? search->nextQuiescenceMove(pos, list, &tableMove, ply, qdepth)
-                                 : search->nextMove(pos, list, &tableMove, ply, 5);
+            Move* m = quiescence ? search->nextQuiescenceMove(pos, picker, &tableMove, ply, qdepth)
+                                 : search->nextMove(pos, picker, &tableMove, ply, 5);
             EXPECT_EQ(m, &search->noneMove);
         }
-        EXPECT_EQ(list.stage, STAGE_DONE);
+        EXPECT_EQ(picker.stage, STAGE_DONE);
         return out;
     }
 
@@ -246,10 +246,10 @@ TEST_F(PickerTest, ExhaustedListsReturnTheNoneMove) {
     setUp("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
     Move tableMove = NoMove;
     for (int stage : {static_cast<int>(STAGE_DONE), 11, 3, 1000}) {
-        MoveList list;
-        list.stage = stage;
-        EXPECT_EQ(search->nextMove(pos, list, &tableMove, ply, 1), &search->noneMove) << stage;
-        EXPECT_EQ(search->nextQuiescenceMove(pos, list, &tableMove, ply, 0), &search->noneMove) << stage;
+        MovePicker picker;
+        picker.stage = stage;
+        EXPECT_EQ(search->nextMove(pos, picker, &tableMove, ply, 1), &search->noneMove) << stage;
+        EXPECT_EQ(search->nextQuiescenceMove(pos, picker, &tableMove, ply, 0), &search->noneMove) << stage;
     }
     setUp("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");  // stalemate
     EXPECT_TRUE(drain("").empty());
@@ -308,7 +308,7 @@ TEST_F(PickerTest, QuiescencePickerOverManyPositions) {
         Position root;
         root.setFromFen(fen);
         std::vector<Position> nodes;
-        MoveList first;
+        MovePicker first;
         Move none = NoMove;
         root.inCheck = root.isAttacked(root.sideToMove, root.kingSquare[root.sideToMove]);
         for (Move* m = search->nextMove(root, first, &none, 1, 2); hasSquares(*m);
@@ -318,7 +318,7 @@ TEST_F(PickerTest, QuiescencePickerOverManyPositions) {
             child.doMove(*m, undo);
             child.inCheck = child.isAttacked(child.sideToMove, child.kingSquare[child.sideToMove]);
             nodes.push_back(child);
-            MoveList second;
+            MovePicker second;
             for (Move* r = search->nextMove(child, second, &none, 2, 1); hasSquares(*r);
                  r = search->nextMove(child, second, &none, 2, 1)) {
                 Position grandchild(child);
