@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr int MATERIAL_DRAW_LIMIT = 2 * 15000 + 420;  // bare kings plus at most one minor piece
+// Bare kings (each worth MATE_SCORE in material) plus at most one minor piece.
+constexpr int MATERIAL_DRAW_LIMIT = 2 * MATE_SCORE + 420;
 constexpr int FIFTY_MOVE_LIMIT = 99;
 
 }  // namespace

@@ -27,9 +27,9 @@ void generateCaptures(const Position& pos, MoveList& list) {
     const int side = pos.sideToMove;
     const Bitboard enemy = pos.colorBB[side ^ 1];
     pos.generatePawnCaptures(list, side, enemy);
-    pos.generateKnightMoves(list, side, enemy, pos.pieceBB[PieceOf[side][KNIGHT]]);
-    pos.generateBishopMoves(list, side, enemy, pos.pieceBB[PieceOf[side][BISHOP]]);
-    pos.generateRookMoves(list, side, enemy, pos.pieceBB[PieceOf[side][ROOK]]);
+    pos.generateKnightMoves(list, side, enemy, pos.pieces(side, KNIGHT));
+    pos.generateBishopMoves(list, side, enemy, pos.pieces(side, BISHOP));
+    pos.generateRookMoves(list, side, enemy, pos.pieces(side, ROOK));
     pos.generateQueenMoves(list, side, enemy);
     pos.generateKingMoves(list, side, enemy);
 }
@@ -38,7 +38,7 @@ void generateCaptures(const Position& pos, MoveList& list) {
 // Most nodes have no such pawn and make no call.
 void generateQuietPromotions(const Position& pos, MoveList& list) {
     const int side = pos.sideToMove;
-    const Bitboard promoting = pos.pieceBB[PieceOf[side][PAWN]] & RelativeRank7Mask[side];
+    const Bitboard promoting = pos.pieces(side, PAWN) & RelativeRank7Mask[side];
     if (promoting) pos.generatePawnPushes(list, side, ~pos.occupied(), promoting);
 }
 
@@ -53,11 +53,11 @@ void generateQuietChecks(const Position& pos, MoveList& list) {
 
     const Bitboard occupied = pos.occupied();
     const Bitboard empty = ~occupied;
-    const Bitboard pawns = pos.pieceBB[PieceOf[side][PAWN]];
-    const Bitboard knights = pos.pieceBB[PieceOf[side][KNIGHT]];
-    const Bitboard bishops = pos.pieceBB[PieceOf[side][BISHOP]];
-    const Bitboard rooks = pos.pieceBB[PieceOf[side][ROOK]];
-    const Bitboard queens = pos.pieceBB[PieceOf[side][QUEEN]];
+    const Bitboard pawns = pos.pieces(side, PAWN);
+    const Bitboard knights = pos.pieces(side, KNIGHT);
+    const Bitboard bishops = pos.pieces(side, BISHOP);
+    const Bitboard rooks = pos.pieces(side, ROOK);
+    const Bitboard queens = pos.pieces(side, QUEEN);
     const Bitboard diagonalSliders = bishops | queens;
     const Bitboard straightSliders = rooks | queens;
 
@@ -89,12 +89,13 @@ void generateQuietChecks(const Position& pos, MoveList& list) {
     pos.generateKnightMoves(list, side, knightChecks & empty, knights);
     pos.generatePawnPushes(list, side, pawnChecks & empty, pawns);
 
+    // Castling checks when the rook lands on a checking line.
     if (rooks) {
-        const bool white = side == WHITE;
-        if (pos.canCastle(side, CASTLE_KING_SIDE) && (rookChecks & SquareBB[white ? F1 : F8]))
-            list.append(white ? E1 : E8, white ? G1 : G8, NO_PIECE, MC_CASTLING);
-        if (pos.canCastle(side, CASTLE_QUEEN_SIDE) && (rookChecks & SquareBB[white ? D1 : D8]))
-            list.append(white ? E1 : E8, white ? C1 : C8, NO_PIECE, MC_CASTLING);
+        for (const int wing : {CASTLE_KING_SIDE, CASTLE_QUEEN_SIDE}) {
+            const Castling& c = Castlings[side][wing];
+            if (pos.canCastle(side, wing) && (rookChecks & SquareBB[c.rookTo]))
+                list.append(c.kingFrom, c.kingTo, NO_PIECE, MC_CASTLING);
+        }
     }
 }
 
@@ -139,10 +140,7 @@ inline Move* usableKiller(Search& search, const Position& pos, MovePicker& picke
     Move* const killer = &search.killers[ply][k];
     if (sameSquares(*killer, tableMove) || handedOutBefore(picker, *killer, tableMove, search.killers[ply]))
         return nullptr;
-    if (pos.board[killer->to] != NO_PIECE) return nullptr;
-    if (PieceTypeOf[pos.board[killer->from]] == PAWN && pos.epSquare != NO_SQUARE &&
-        FileOf[killer->from] != FileOf[killer->to])
-        return nullptr;
+    if (pos.isCapture(*killer)) return nullptr;
     // Killers are never promotions; one that claims to be would hide the other promotions on
     // its squares from the quiet stage.
     if (killer->promotion != NO_PIECE || !pos.isValidMove(*killer)) return nullptr;

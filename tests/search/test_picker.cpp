@@ -11,52 +11,14 @@
 #include "board/position.h"
 #include "board/tables.h"
 #include "search/search.h"
+#include "support/moves.h"
 
 namespace {
 
-int squareOf(const std::string& text, size_t at) { return (text[at] - 'a') + 8 * (text[at + 1] - '1'); }
-
-Move moveFrom(const Position& pos, const std::string& text, int moveClass = MC_UNSCORED) {
-    if (text.empty()) return NoMove;
-    int promotion = NO_PIECE;
-    if (text.size() > 4) {
-        const int type = text[4] == 'q' ? QUEEN : text[4] == 'r' ? ROOK : text[4] == 'b' ? BISHOP : KNIGHT;
-        promotion = PieceOf[pos.sideToMove][type];
-    }
-    return Move{squareOf(text, 0), squareOf(text, 2), promotion, 0, moveClass};
-}
-
-std::string text(const Move& m) {
-    std::string s = std::string(SquareNames[m.from]) + SquareNames[m.to];
-    if (m.promotion != NO_PIECE) s += "pnbrqk"[PieceTypeOf[m.promotion]];
-    return s;
-}
-
-// Every legal move, found without the pickers: generate all captures and quiet moves, make
-// each and test the king.
-std::multiset<std::string> legalMoves(Position pos) {
-    const int side = pos.sideToMove;
-    const Bitboard enemy = pos.colorBB[side ^ 1];
-    MoveList list;
-    pos.generatePawnCaptures(list, side, enemy);
-    pos.generateKnightMoves(list, side, enemy, pos.pieceBB[PieceOf[side][KNIGHT]]);
-    pos.generateBishopMoves(list, side, enemy, pos.pieceBB[PieceOf[side][BISHOP]]);
-    pos.generateRookMoves(list, side, enemy, pos.pieceBB[PieceOf[side][ROOK]]);
-    pos.generateQueenMoves(list, side, enemy);
-    pos.generateKingMoves(list, side, enemy);
-    pos.generateQuiets(list, side);
+// Every legal move, found without the pickers or the engine's generators.
+std::multiset<std::string> legalMoveTexts(Position pos) {
     std::multiset<std::string> legal;
-    for (uint64_t i = 0; i < list.count; ++i) {
-        const Move m = list.moves[i];
-        if (m.moveClass == MC_CASTLING) {
-            legal.insert(text(m));
-            continue;
-        }
-        UndoRecord undo;
-        pos.doMove(m, undo);
-        if (!pos.isAttacked(side, pos.kingSquare[side])) legal.insert(text(m));
-        pos.undoMove(undo);
-    }
+    for (const Move& m : ::legalMoves(pos)) legal.insert(moveText(m));
     return legal;
 }
 
@@ -73,10 +35,10 @@ class PickerTest : public ::testing::Test {
 protected:
     void SetUp() override { search = std::make_unique<Search>(); }
 
-    void setUp(const char* fen, const char* killer1 = "", const char* killer2 = "", int ply = 3) {
+    void setUp(const char* fen, const char* killer1 = "", const char* killer2 = "", int atPly = 3) {
         pos.setFromFen(fen);
         pos.inCheck = pos.isAttacked(pos.sideToMove, pos.kingSquare[pos.sideToMove]);
-        this->ply = ply;
+        ply = atPly;
         search->killers[ply][0] = moveFrom(pos, killer1, MC_KILLER_1);
         search->killers[ply][1] = moveFrom(pos, killer2, MC_KILLER_2);
     }
@@ -96,7 +58,7 @@ protected:
             Origin origin = FROM_LIST;
             if (m == &tableMove) origin = FROM_TABLE;
             if (m == &search->killers[ply][0] || m == &search->killers[ply][1]) origin = FROM_KILLERS;
-            out.push_back(Handed{text(*m), m->moveClass, m->score, origin});
+            out.push_back(Handed{moveText(*m), m->moveClass, m->score, origin});
         }
         for (int again = 0; again < 3; ++again) {
             Move* m = quiescence ? search->nextQuiescenceMove(pos, picker, &tableMove, ply, qdepth)
@@ -154,7 +116,7 @@ TEST_F(PickerTest, EveryLegalMoveExactlyOnce) {
     for (const OnceCase& c : cases) {
         setUp(c.fen, c.killer1, c.killer2);
         const std::vector<Handed> handed = drain(c.tableMove);
-        EXPECT_EQ(moves(handed), legalMoves(pos)) << c.what;
+        EXPECT_EQ(moves(handed), legalMoveTexts(pos)) << c.what;
     }
 }
 
@@ -171,7 +133,7 @@ TEST_F(PickerTest, InCheckTableMoveThenEvasionsBestFirst) {
             EXPECT_GE(handed[i - 1].score, handed[i].score) << handed[i].move;
         }
     }
-    EXPECT_EQ(moves(handed), legalMoves(pos));
+    EXPECT_EQ(moves(handed), legalMoveTexts(pos));
 }
 
 // Pawn takes knight first; rook takes an undefended knight is resolved as a good capture;
@@ -190,7 +152,7 @@ TEST_F(PickerTest, CapturesByClassAndExchange) {
     EXPECT_EQ(handed.back().moveClass, MC_LOSING_CAPTURE);
     EXPECT_EQ(handed.back().origin, FROM_LIST);
     for (size_t i = 2; i + 1 < handed.size(); ++i) EXPECT_EQ(handed[i].moveClass, MC_QUIET) << handed[i].move;
-    EXPECT_EQ(moves(handed), legalMoves(pos));
+    EXPECT_EQ(moves(handed), legalMoveTexts(pos));
 }
 
 TEST_F(PickerTest, QuietStagePromotionsThenCastlingThenQuietMoves) {
@@ -205,7 +167,7 @@ TEST_F(PickerTest, QuietStagePromotionsThenCastlingThenQuietMoves) {
     EXPECT_EQ(handed[1].moveClass, MC_KILLER_2);
     EXPECT_EQ(handed[6].moveClass, MC_CASTLING);
     for (size_t i = 7; i < handed.size(); ++i) EXPECT_EQ(handed[i].moveClass, MC_QUIET) << handed[i].move;
-    EXPECT_EQ(moves(handed), legalMoves(pos));
+    EXPECT_EQ(moves(handed), legalMoveTexts(pos));
 }
 
 struct KillerCase {
@@ -230,7 +192,7 @@ TEST_F(PickerTest, KillerStageRefusals) {
         setUp(c.fen, c.killer, "");
         const std::vector<Handed> handed = drain(c.tableMove);
         for (const Handed& h : handed) EXPECT_NE(h.origin, FROM_KILLERS) << c.what;
-        EXPECT_EQ(moves(handed), legalMoves(pos)) << c.what;
+        EXPECT_EQ(moves(handed), legalMoveTexts(pos)) << c.what;
     }
 }
 
@@ -258,8 +220,8 @@ TEST_F(PickerTest, ExhaustedListsReturnTheNoneMove) {
 TEST_F(PickerTest, QuiescenceInCheckEvasionsOnlyNearTheHorizon) {
     setUp("4k3/8/8/8/8/8/8/r3K3 w - - 0 1");
     ASSERT_TRUE(pos.inCheck);
-    EXPECT_EQ(moves(drain("", true, 0)), legalMoves(pos));
-    EXPECT_EQ(moves(drain("", true, -1)), legalMoves(pos));
+    EXPECT_EQ(moves(drain("", true, 0)), legalMoveTexts(pos));
+    EXPECT_EQ(moves(drain("", true, -1)), legalMoveTexts(pos));
     // Deeper, a side in check gets captures and promotions only: its king steps are quiet.
     EXPECT_TRUE(drain("", true, -2).empty());
 }
@@ -330,7 +292,7 @@ TEST_F(PickerTest, QuiescencePickerOverManyPositions) {
         }
         for (const Position& node : nodes) {
             pos = node;
-            const std::multiset<std::string> legal = legalMoves(pos);
+            const std::multiset<std::string> legal = legalMoveTexts(pos);
             std::multiset<std::string> tactical;
             for (const std::string& text : legal) {
                 const Move m = moveFrom(pos, text);
