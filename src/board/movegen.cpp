@@ -312,3 +312,13 @@ void Position::generateEveryKind(MoveList& list, int side) const {
     generateKingMoves(list, side, notOwn);
     generateCastling(list, side);
 }
+
+void Position::generateCaptures(MoveList& list, int side) const {
+    const Bitboard enemy = colorBB[side ^ 1];
+    generatePawnCaptures(list, side, enemy);
+    generateKnightMoves(list, side, enemy, pieces(side, KNIGHT));
+    generateBishopMoves(list, side, enemy, pieces(side, BISHOP));
+    generateRookMoves(list, side, enemy, pieces(side, ROOK));
+    generateQueenMoves(list, side, enemy);
+    generateKingMoves(list, side, enemy);
+}

@@ -137,6 +137,9 @@ public:
     // pushes, then knight, bishop, rook, queen and king moves onto the squares the side does not
     // hold, then castling. The root takes its moves from here when not in check.
     void generateEveryKind(MoveList& list, int side) const;
+    // Every capture in the same order: pawn captures (en passant too), then knight, bishop, rook,
+    // queen and king captures. The capture stage of the pickers starts from here.
+    void generateCaptures(MoveList& list, int side) const;
     // generateQuiets with every new move already scored and classed as the quiet stage of the
     // staged picker scores it: history (the search's table by piece and target) plus the
     // piece-square difference at the position's phase plus quietBonus, or the promotion or

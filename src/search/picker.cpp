@@ -23,17 +23,6 @@ inline bool handedOutBefore(const MovePicker& picker, const Move& m, const Move&
            ((picker.handedOut & HANDED_KILLER_2) && sameSquares(m, killers[1]));
 }
 
-void generateCaptures(const Position& pos, MoveList& list) {
-    const int side = pos.sideToMove;
-    const Bitboard enemy = pos.colorBB[side ^ 1];
-    pos.generatePawnCaptures(list, side, enemy);
-    pos.generateKnightMoves(list, side, enemy, pos.pieces(side, KNIGHT));
-    pos.generateBishopMoves(list, side, enemy, pos.pieces(side, BISHOP));
-    pos.generateRookMoves(list, side, enemy, pos.pieces(side, ROOK));
-    pos.generateQueenMoves(list, side, enemy);
-    pos.generateKingMoves(list, side, enemy);
-}
-
 // The pushes of the pawns about to promote, appended as the generator appends every promotion.
 // Most nodes have no such pawn and make no call.
 void generateQuietPromotions(const Position& pos, MoveList& list) {
@@ -182,7 +171,7 @@ Move* nextStagedMove(Search& search, Position& pos, MovePicker& picker, Move* ta
 
             case STAGE_GENERATE_CAPTURES:
                 picker.freeMovers = pos.freeMovers();
-                generateCaptures(pos, list);
+                pos.generateCaptures(list, pos.sideToMove);
                 if (Quiescence) {
                     generateQuietPromotions(pos, list);
                     if (qdepth == 0) generateQuietChecks(pos, list);

@@ -17,13 +17,7 @@ using board_test::fromFen;
 std::vector<Move> generated(const Position& pos) {
     MoveList list;
     const int side = pos.sideToMove;
-    const Bitboard enemy = pos.colorBB[side ^ 1];
-    pos.generatePawnCaptures(list, side, enemy);
-    pos.generateKnightMoves(list, side, enemy, pos.pieces(side, KNIGHT));
-    pos.generateBishopMoves(list, side, enemy, pos.pieces(side, BISHOP));
-    pos.generateRookMoves(list, side, enemy, pos.pieces(side, ROOK));
-    pos.generateQueenMoves(list, side, enemy);
-    pos.generateKingMoves(list, side, enemy);
+    pos.generateCaptures(list, side);
     pos.generateQuiets(list, side);
     pos.generateEvasions(list, side);
     return std::vector<Move>(list.moves, list.moves + list.count);

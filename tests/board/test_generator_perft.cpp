@@ -19,13 +19,7 @@ struct Counter {
         if (pos.inCheck) {
             pos.generateEvasions(list, side);
         } else {
-            const Bitboard theirs = pos.colorBB[side ^ 1];
-            pos.generatePawnCaptures(list, side, theirs);
-            pos.generateKnightMoves(list, side, theirs, pos.pieceBB[PieceOf[side][KNIGHT]]);
-            pos.generateBishopMoves(list, side, theirs, pos.pieceBB[PieceOf[side][BISHOP]]);
-            pos.generateRookMoves(list, side, theirs, pos.pieceBB[PieceOf[side][ROOK]]);
-            pos.generateQueenMoves(list, side, theirs);
-            pos.generateKingMoves(list, side, theirs);
+            pos.generateCaptures(list, side);
             pos.generateQuiets(list, side);
         }
         if (list.count > largestList) largestList = list.count;

@@ -15,6 +15,7 @@
 #include "search/search.h"
 #include "search/timecontrol.h"
 #include "search/tt.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -128,14 +129,6 @@ TEST(StopRules, PredictionNeedsTimedIterations) {
     // Results beyond any 64-bit count are no prediction.
     EXPECT_FALSE(predictedBeyondBudget(std::numeric_limits<int64_t>::max(), 1, 1, 1));
     EXPECT_FALSE(predictedBeyondBudget(100, 50, 25, 0));
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
 }
 
 // Whole searches on a search object of the test's own, sharing the engine's table.

@@ -12,16 +12,9 @@
 #include "search/engine.h"
 #include "search/search.h"
 #include "search/tt.h"
+#include "support/text_lines.h"
 
 namespace {
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
 
 Move move(int from, int to, int promotion = NO_PIECE) { return Move{from, to, promotion, 0, MC_QUIET}; }
 

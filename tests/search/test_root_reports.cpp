@@ -13,6 +13,7 @@
 #include "search/engine.h"
 #include "search/search.h"
 #include "search/tt.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -44,14 +45,6 @@ protected:
         const std::string out = ::testing::internal::GetCapturedStdout();
         search->printOutput = false;
         return splitLines(out);
-    }
-
-    static std::vector<std::string> splitLines(const std::string& text) {
-        std::vector<std::string> lines;
-        size_t start = 0;
-        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-            lines.push_back(text.substr(start, end - start));
-        return lines;
     }
 
     std::unique_ptr<Search> search = std::make_unique<Search>();
