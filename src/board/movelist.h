@@ -48,7 +48,7 @@ public:
     Move* pickBest();
     // pickBest for a list whose waiting entries keep their scores from one call to the next, as in
     // the quiet stage: entries that tie with the one a scan finds are noted in `ties` and handed
-    // out after it without scanning again.
+    // out after it without scanning again. nullptr when no entry waits.
     Move* pickBestSettled(TieCache& ties);
 
 private:
@@ -121,12 +121,13 @@ inline Move* MoveList::pickBest() {
 // handed out in their order without another scan. Only the 32 entries after the one found are
 // noted; ties beyond them are found by the next scan.
 inline Move* MoveList::pickBestSettled(TieCache& ties) {
-    assert(current < count);
     Move* best;
     if (ties.mask && ties.current == static_cast<uint32_t>(current) && ties.count == static_cast<uint32_t>(count)) {
         best = &moves[ties.base + __builtin_ctz(ties.mask)];
         ties.mask &= ties.mask - 1;
+        assert(current < count);
     } else {
+        if (current >= count) return nullptr;
         Move* const end = &moves[count];
         best = findBest(&moves[current], end);
         const int top = best->score;

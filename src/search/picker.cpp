@@ -219,9 +219,7 @@ Move* Search::nextMoveBeforeQuiets(Position& pos, MovePicker& picker, Move* tabl
 // The quiet stage past nextMove's short path: the moves handed out before the list's own are
 // skipped, and every other one gets the legality test unless its piece is free.
 Move* Search::nextMoveQuietStage(const Position& pos, MovePicker& picker, const Move& tableMove, int ply) {
-    MoveList& list = picker.list;
-    while (list.current < list.count) {
-        Move* m = list.pickBestSettled(picker.ties);
+    while (Move* m = picker.list.pickBestSettled(picker.ties)) {
         if (picker.handedOut && handedOutBefore(picker, *m, tableMove, killers[ply])) continue;
         if (m->moveClass == MC_CASTLING || pos.isLegalGiven(*m, picker.freeMovers)) return m;
     }

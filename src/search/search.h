@@ -150,10 +150,9 @@ inline Move* Search::nextMove(Position& pos, MovePicker& picker, Move* tableMove
     if (picker.stage != STAGE_QUIETS) {
         if (Move* m = nextMoveBeforeQuiets(pos, picker, tableMove, ply)) return m;
     }
-    MoveList& list = picker.list;
-    if (!picker.handedOut && list.current < list.count) {
-        Move* m = list.pickBestSettled(picker.ties);
-        if ((picker.freeMovers & SquareBB[m->from]) || m->moveClass == MC_CASTLING || pos.isLegal(*m)) return m;
+    if (!picker.handedOut) {
+        Move* m = picker.list.pickBestSettled(picker.ties);
+        if (m && ((picker.freeMovers & SquareBB[m->from]) || m->moveClass == MC_CASTLING || pos.isLegal(*m))) return m;
     }
     return nextMoveQuietStage(pos, picker, *tableMove, ply);
 }

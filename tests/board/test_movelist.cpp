@@ -206,6 +206,7 @@ TEST(MoveListPick, BothStepsFollowThePlainSelectionSwapForSwap) {
         }
         EXPECT_EQ(plain.current, current);
         EXPECT_EQ(settled.current, current);
+        EXPECT_EQ(settled.pickBestSettled(ties), nullptr);
     }
 }
 
