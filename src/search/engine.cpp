@@ -36,7 +36,6 @@ void createTranspositionTable(EngineThread& engine) {
 
 int hashFullPermille(EngineThread& engine) { return engine.table->hashFullPermille(); }
 
-
 EngineThread& EngineThread::instance() {
     if (EngineThreadInstance == nullptr) EngineThreadInstance = new EngineThread();
     return *EngineThreadInstance;

@@ -71,9 +71,9 @@ inline bool tableMoveIsSingular(Search& search, Position& pos, const TTEntry& en
     return search.searchNonPv(pos, NodeContext{false, tableMove, true}, margin, depth / 2, ply) < margin;
 }
 
-// A quiet move that cuts off is worth trying early in sibling nodes: killers and history.
+// A quiet move that cuts off is worth trying early in sibling nodes: killers and history, each
+// of which passes over moves that are not quiet.
 inline void creditQuietCutoff(Search& search, const Position& pos, const Move& move, int depth, int ply) {
-    if (!isQuietMove(pos, move)) return;
     search.updateKillers(pos, move, ply);
     search.addHistory(pos, move, depth);
 }
