@@ -90,6 +90,14 @@ void EngineThread::signalGo() {
         waitUntilIdle();
     }
     std::lock_guard<std::mutex> lock(EngineMutex);
+    prepareRequest();
+    stopRequested = false;
+    searching = true;
+    goPending = true;
+    GoCondition.notify_one();
+}
+
+void EngineThread::prepareRequest() {
     // A "position" that follows at once must not change what this request searches.
     requestPosition = position;
     if (table != nullptr) {
@@ -118,10 +126,9 @@ void EngineThread::signalGo() {
         default:  // moves to go alone, search moves: the previous limits stay
             break;
     }
-    stopRequested = false;
-    searching = true;
-    goPending = true;
-    GoCondition.notify_one();
+    // The root moves are ordered before the root search sets this: a short budget must be
+    // read as often there, or the ordering alone overruns it.
+    GlobalSearch.timeCheckMask = timeCheckMaskFor(GlobalSearch.allocatedMs);
 }
 
 int64_t EngineThread::allocateTime() const { return budgetFor(*this, position); }

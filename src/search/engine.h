@@ -86,11 +86,15 @@ public:
     void setPositionMoves(const std::string& moves);
     Position getPosition();
 
+    // The hand-over's part that sets the search limits from the request; signalGo calls it with
+    // EngineMutex held and the worker idle. It wakes no one.
+    void prepareRequest();
+
     // Time control (the budget rules in timecontrol.cpp). allocateTime reads the request and the
     // game position: call it under EngineMutex (signalGo and ponderHit do).
     int64_t allocateTime() const;
     // The time every timed search may take to score its root moves, however small its budget:
-    // never more than the clock holds.
+    // never more than the clock or the move time holds.
     int64_t firstIterationFloorMs() const;
     void ponderHit();
 

@@ -66,8 +66,8 @@ int Search::searchRoot(Position& pos, const NodeContext& context, int& alpha, in
 
             bool reSearch = false;
             for (;;) {
-                // Short budgets read the clock more often.
-                timeCheckMask = allocatedMs <= 1000 ? 255 : 4095;
+                // A ponder hit may have changed the budget since the hand-over.
+                timeCheckMask = timeCheckMaskFor(allocatedMs);
                 const uint64_t nodesBefore = nodes;
 
                 pos.doMove(m, undo);

@@ -95,16 +95,19 @@ int64_t budgetFor(const EngineThread& request, const Position& pos) {
         if (divisor < 1) divisor = 1;
         budget = saturatingAdd(increment, time / divisor);
     }
-    // The increment is credited only after the move: a budget beyond the clock loses on time,
-    // so it keeps a reserve for the move to reach the GUI.
-    if (budget > time) budget = clockWithReserve(time);
-    return budget;
+    // The increment is credited only after the move, and the move still has to reach the GUI:
+    // whatever the share, the clock keeps its reserve.
+    if (time <= 0) return 0;
+    return std::min(budget, clockWithReserve(time));
 }
 
 int64_t firstIterationFloorFor(const EngineThread& request, const Position& pos) {
-    if (request.mode == MODE_MOVE_TIME) return FIRST_ITERATION_FLOOR_MS;
-    const int64_t time = pos.sideToMove == BLACK ? request.blackTime : request.whiteTime;
-    return std::min(FIRST_ITERATION_FLOOR_MS, clockWithReserve(time));
+    // A match manager that enforces a move time forfeits a move that takes longer, so the floor
+    // keeps within it as it keeps within the clock.
+    const int64_t allowed = request.mode == MODE_MOVE_TIME ? request.moveTime
+                            : pos.sideToMove == BLACK      ? request.blackTime
+                                                           : request.whiteTime;
+    return std::min(FIRST_ITERATION_FLOOR_MS, clockWithReserve(allowed));
 }
 
 int64_t budgetAfterPonder(int64_t moveBudget, int64_t nowMs, int64_t ponderStartMs) {

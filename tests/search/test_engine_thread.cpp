@@ -301,18 +301,26 @@ TEST_F(ThreadProtocol, HandOverSetsTheLimitsOfEachMode) {
         bool noTimeLimit;
         int maxDepth;
         int64_t allocatedMs;
+        int64_t floorMs;
     } steps[] = {
-        {"fixed depth 3", {MODE_DEPTH, 3, 0, 0, 0, 0, false}, true, false, 3, 0},
-        {"clock after fixed depth", {MODE_CLOCK, 3, 60000, 60000, 0, 0, false}, false, false, 80, 1538},
-        {"moves to go keeps the limits", {MODE_MOVES_TO_GO, 3, 60000, 60000, 5, 0, false}, false, false, 80, 1538},
-        {"infinite keeps the budget", {MODE_INFINITE, 3, 60000, 60000, 5, 0, false}, false, true, 80, 1538},
-        {"search moves clears no-time-limit", {MODE_SEARCH_MOVES, 3, 60000, 60000, 5, 0, false}, false, false, 80, 1538},
-        {"ponder on a fixed depth", {MODE_DEPTH, 2, 0, 0, 0, 0, true}, true, true, 2, 1538},
-        {"move time", {MODE_MOVE_TIME, 2, 0, 0, 0, 700, false}, false, false, 80, 700},
-        {"fixed depth 4", {MODE_DEPTH, 4, 0, 0, 0, 700, false}, true, false, 4, 700},
-        {"moves to go after fixed depth", {MODE_MOVES_TO_GO, 9, 0, 0, 5, 700, false}, true, false, 4, 700},
+        {"fixed depth 3", {MODE_DEPTH, 3, 0, 0, 0, 0, false}, true, false, 3, 0, 20},
+        {"clock after fixed depth", {MODE_CLOCK, 3, 60000, 60000, 0, 0, false}, false, false, 80, 1538, 20},
+        {"moves to go keeps the limits", {MODE_MOVES_TO_GO, 3, 60000, 60000, 5, 0, false}, false, false, 80, 1538, 20},
+        {"infinite keeps the budget", {MODE_INFINITE, 3, 60000, 60000, 5, 0, false}, false, true, 80, 1538, 20},
+        {"search moves clears no-time-limit", {MODE_SEARCH_MOVES, 3, 60000, 60000, 5, 0, false}, false, false, 80, 1538,
+         20},
+        {"ponder on a fixed depth", {MODE_DEPTH, 2, 0, 0, 0, 0, true}, true, true, 2, 1538, 20},
+        {"move time", {MODE_MOVE_TIME, 2, 0, 0, 0, 700, false}, false, false, 80, 700, 20},
+        {"fixed depth 4", {MODE_DEPTH, 4, 0, 0, 0, 700, false}, true, false, 4, 700, 20},
+        {"moves to go after fixed depth", {MODE_MOVES_TO_GO, 9, 0, 0, 5, 700, false}, true, false, 4, 700, 20},
+        // The floor keeps within what the request allows.
+        {"clock of 5 ms", {MODE_CLOCK, 9, 5, 5, 0, 0, false}, false, false, 80, 0, 4},
+        {"empty clock", {MODE_CLOCK, 9, 0, 0, 0, 0, false}, false, false, 80, 0, 0},
+        {"move time of 5 ms", {MODE_MOVE_TIME, 9, 0, 0, 0, 5, false}, false, false, 80, 5, 4},
+        {"moves to go keeps the floor", {MODE_MOVES_TO_GO, 9, 0, 0, 5, 0, false}, false, false, 80, 5, 4},
     };
     GlobalSearch.allocatedMs = 0;
+    GlobalSearch.firstIterationFloorMs = FIRST_ITERATION_FLOOR_MS;
     StdoutCapture capture;
     int handOvers = 0;
     for (const auto& step : steps) {
@@ -322,6 +330,7 @@ TEST_F(ThreadProtocol, HandOverSetsTheLimitsOfEachMode) {
         EXPECT_EQ(GlobalSearch.noTimeLimit.load(), step.noTimeLimit) << step.what;
         EXPECT_EQ(GlobalSearch.maxDepth, step.maxDepth) << step.what;
         EXPECT_EQ(GlobalSearch.allocatedMs.load(), step.allocatedMs) << step.what;
+        EXPECT_EQ(GlobalSearch.firstIterationFloorMs, step.floorMs) << step.what;
         stopAndWait();
         EXPECT_EQ(engine.table->generation, handOvers) << step.what;
     }

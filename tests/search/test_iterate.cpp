@@ -257,4 +257,34 @@ TEST_F(TimeUpAtTheStart, FloorAheadSearchesDepthOneWhole) {
     EXPECT_EQ(lines.back().rfind("bestmove e2", 0), 0u) << lines.back();
 }
 
+// The clock read that stops the root ordering falls partway through it (the node counter is
+// preset so that it lands on node 4096): the moves scored by then lead in their order, and a move
+// the ordering never reached cannot come first on a score it was never given.
+TEST_F(TimeUpAtTheStart, OrderingStoppedPartwayLeadsWithTheBestScoredMove) {
+    const struct {
+        const char* fen;
+        uint64_t presetNodes;
+        const char* bestMove;
+    } cases[] = {
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3000, "bestmove g2h3 ponder b4c3"},
+        {"1k6/8/8/3q4/8/8/8/R3K3 w - - 0 1", 3900, "bestmove a1a4"},
+    };
+    for (const auto& c : cases) {
+        search = std::make_unique<Search>();
+        SetUp();
+        Position pos;
+        pos.setFromFen(c.fen);
+        search->maxDepth = MAX_SEARCH_DEPTH;
+        search->startMs = search->nowMs();
+        search->nodes = c.presetNodes;
+        search->timeCheckMask = 4095;
+        testing::internal::CaptureStdout();
+        search->think(pos);
+        const auto lines = splitLines(testing::internal::GetCapturedStdout());
+        ASSERT_FALSE(lines.empty()) << c.fen;
+        EXPECT_EQ(lines.back(), c.bestMove) << c.fen;
+        EXPECT_EQ(search->nodes, uint64_t{4096}) << c.fen;  // stopped at that read
+    }
+}
+
 }  // namespace

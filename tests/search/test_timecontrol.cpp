@@ -71,19 +71,24 @@ TEST_F(EngineRequest, BudgetFromTheRequest) {
         {"black capped by its own clock", BLACK, 32, MODE_CLOCK, 90000, 0, 200, 300, 0, 0, 190},
         {"one to go with increment", WHITE, 0, MODE_CLOCK, 10000, 1000, 0, 0, 1, 0, 9500},
         {"twenty to go, increment above", WHITE, 0, MODE_CLOCK, 2000, 3000, 0, 0, 20, 0, 1900},
-        {"a budget equal to the clock fits", WHITE, 0, MODE_CLOCK, 2000, 100, 0, 0, 1, 0, 2000},
+        {"a budget equal to the clock keeps the reserve", WHITE, 0, MODE_CLOCK, 2000, 100, 0, 0, 1, 0, 1900},
+        // Between the reserve and the whole clock: any delay in the GUI's pipe would lose on time.
+        {"two to go with the increment, 1 s", WHITE, 0, MODE_CLOCK, 1000, 500, 1000, 500, 2, 0, 950},
+        {"two to go with the increment, 200 ms", WHITE, 0, MODE_CLOCK, 200, 100, 200, 100, 2, 0, 190},
+        {"just below the reserve stays", WHITE, 0, MODE_CLOCK, 1000, 449, 0, 0, 2, 0, 949},
         {"one millisecond left", WHITE, 0, MODE_CLOCK, 1, 100, 0, 0, 0, 0, 0},
         {"one move to go", WHITE, 0, MODE_CLOCK, 10000, 0, 0, 0, 1, 0, 9500},
-        {"one move to go, truncated", WHITE, 0, MODE_CLOCK, 12345, 200, 0, 0, 1, 0, 11927},
+        {"one move to go, truncated", WHITE, 0, MODE_CLOCK, 12345, 200, 0, 0, 1, 0, 11727},
         {"twenty moves to go", WHITE, 0, MODE_CLOCK, 60000, 1000, 0, 0, 20, 0, 4000},
         {"black reads its own clock", BLACK, 0, MODE_CLOCK, 100000, 5000, 20000, 300, 0, 0, 840},
         {"other modes use the clock too", WHITE, 0, MODE_INFINITE, 45000, 0, 0, 0, 0, 0, 1500},
         {"move time", WHITE, 0, MODE_MOVE_TIME, 120000, 1000, 0, 0, 0, 1000, 1000},
         {"negative move time", BLACK, 0, MODE_MOVE_TIME, 0, 0, 0, 0, 0, -5, -5},
-        {"huge time and increment", WHITE, 0, MODE_CLOCK, kMax, kMax, 0, 0, 1, 0, kMax},
+        {"huge time and increment", WHITE, 0, MODE_CLOCK, kMax, kMax, 0, 0, 1, 0, kMax / 100 * 95 + 6},
         {"huge time, no moves to go", WHITE, 0, MODE_CLOCK, kMax, 0, 0, 0, 0, 0, kMax / 30},
-        {"hugely negative", BLACK, 0, MODE_CLOCK, 0, 0, kMin, kMin, 0, 0, kMin},
-        {"hugely negative, one to go", WHITE, 0, MODE_CLOCK, kMin, kMin, 0, 0, 1, 0, kMin},
+        {"hugely negative", BLACK, 0, MODE_CLOCK, 0, 0, kMin, kMin, 0, 0, 0},
+        {"hugely negative, one to go", WHITE, 0, MODE_CLOCK, kMin, kMin, 0, 0, 1, 0, 0},
+        {"negative increment", WHITE, 0, MODE_CLOCK, 3000, -5000, 0, 0, 1, 0, -2150},
     };
     for (const auto& c : cases) {
         engine.position.sideToMove = c.side;
@@ -99,29 +104,68 @@ TEST_F(EngineRequest, BudgetFromTheRequest) {
     }
 }
 
-// The first iteration may take this long however small the budget, but never the whole clock.
-TEST_F(EngineRequest, FirstIterationFloorNeverExceedsTheClock) {
+// The first iteration may take this long however small the budget, but never the whole clock
+// nor the whole move time.
+TEST_F(EngineRequest, FirstIterationFloorNeverExceedsTheTimeAllowed) {
     const struct {
         const char* what;
         int side;
         int mode;
-        int64_t wtime, btime;
+        int64_t wtime, btime, moveTime;
         int64_t expected;
     } cases[] = {
-        {"ample clock", WHITE, MODE_CLOCK, 300, 5, FIRST_ITERATION_FLOOR_MS},
-        {"black reads its own clock", BLACK, MODE_CLOCK, 300, 10, 9},
-        {"empty clock", WHITE, MODE_CLOCK, 0, 300, 0},
-        {"negative clock", BLACK, MODE_CLOCK, 300, -40, 0},
-        {"move time has no clock", WHITE, MODE_MOVE_TIME, 0, 0, FIRST_ITERATION_FLOOR_MS},
+        {"ample clock", WHITE, MODE_CLOCK, 300, 5, 0, FIRST_ITERATION_FLOOR_MS},
+        {"black reads its own clock", BLACK, MODE_CLOCK, 300, 10, 0, 9},
+        {"empty clock", WHITE, MODE_CLOCK, 0, 300, 0, 0},
+        {"negative clock", BLACK, MODE_CLOCK, 300, -40, 0, 0},
+        {"the clock ignores the move time", WHITE, MODE_CLOCK, 300, 300, 5, FIRST_ITERATION_FLOOR_MS},
+        {"short move time", WHITE, MODE_MOVE_TIME, 300, 300, 5, 4},
+        {"no move time", BLACK, MODE_MOVE_TIME, 300, 300, 0, 0},
+        {"negative move time", WHITE, MODE_MOVE_TIME, 300, 300, -7, 0},
+        {"move time whose reserve is the floor", WHITE, MODE_MOVE_TIME, 0, 0, 22, 20},
+        {"move time of a second", WHITE, MODE_MOVE_TIME, 0, 0, 1000, FIRST_ITERATION_FLOOR_MS},
     };
     for (const auto& c : cases) {
         engine.requestPosition.sideToMove = c.side;
         engine.mode = c.mode;
         engine.whiteTime = c.wtime;
         engine.blackTime = c.btime;
+        engine.moveTime = c.moveTime;
         std::lock_guard<std::mutex> lock(EngineMutex);
         EXPECT_EQ(engine.firstIterationFloorMs(), c.expected) << c.what;
     }
+}
+
+// The root moves are ordered before the root search sets the interval, so the hand-over sets it
+// for the new budget: the ordering must not run on what the last search left.
+TEST_F(EngineRequest, HandOverSetsTheClockCheckIntervalBeforeTheFirstNode) {
+    const struct {
+        const char* what;
+        int mode;
+        int64_t wtime, winc;
+        int movesToGo;
+        int64_t moveTime;
+        uint64_t leftBefore, expected;
+    } cases[] = {
+        {"move time 1000", MODE_MOVE_TIME, 0, 0, 0, 1000, 4095, 255},
+        {"move time 1001", MODE_MOVE_TIME, 0, 0, 0, 1001, 255, 4095},
+        {"clock budget 950", MODE_CLOCK, 1000, 500, 2, 0, 4095, 255},
+        {"clock budget 1538", MODE_CLOCK, 60000, 0, 0, 0, 255, 4095},
+    };
+    for (const auto& c : cases) {
+        GlobalSearch.timeCheckMask = c.leftBefore;
+        engine.mode = c.mode;
+        engine.whiteTime = c.wtime;
+        engine.whiteIncrement = c.winc;
+        engine.movesToGo = c.movesToGo;
+        engine.moveTime = c.moveTime;
+        {
+            std::lock_guard<std::mutex> lock(EngineMutex);
+            engine.prepareRequest();
+        }
+        EXPECT_EQ(GlobalSearch.timeCheckMask, c.expected) << c.what;
+    }
+    GlobalSearch.timeCheckMask = 4095;
 }
 
 TEST(Deadline, BudgetLessTenMillisecondsInMicroseconds) {

@@ -224,10 +224,11 @@ TEST(GoCommand, MovesToGoAloneAfterStartUp) {
     s.expectLegalOutput();
 }
 
-// A budget that is spent before the search starts still gets one searched iteration: the
-// queen attacked by two pawns is saved, instead of the first generated move (a2a3) being played.
+// A budget that is spent before the search starts (10 ms are kept back) still gets one searched
+// iteration: the queen attacked by two pawns is saved, instead of the first generated move (a2a3)
+// being played.
 TEST(GoCommand, SpentBudgetStillSearchesDepthOne) {
-    for (const char* go : {"go movetime 0", "go wtime 300 btime 300"}) {
+    for (const char* go : {"go movetime 10", "go wtime 300 btime 300"}) {
         Session s("7k/8/8/8/8/3p1p2/P3Q3/4K3 w - - 0 1");
         const std::string best = s.go(go);
         EXPECT_EQ(best.rfind("bestmove e2", 0), 0u) << go << ": " << best;
@@ -336,10 +337,12 @@ TEST(GoCommand, MateAtTheEvaluationLimitEndsThePass) {
     s.expectLegalOutput();
 }
 
-// The clock holds from the first node: a short move time in a position whose root ordering
-// alone takes millions of nodes still answers with a legal move.
+// The clock holds from the first node: a short move time or clock in a position whose root
+// ordering alone takes millions of nodes still answers with a legal move, also on a fresh table
+// whose pages the first nodes fault in.
 TEST(GoCommand, ShortMoveTimeInAHeavyRootOrdering) {
-    for (const char* go : {"go movetime 20", "go wtime 300 btime 300"}) {
+    for (const char* go : {"go movetime 20", "go wtime 300 btime 300", "go wtime 100000 btime 5", "go movetime 1",
+                           "go movetime 5"}) {
         Session s("2kr1q1r/p1pp1pb1/bn2pnp1/3P2B1/2N1PQ2/1pN4p/PPP1BPPP/R3KR2 b Q - 1 4");
         const std::string best = s.go(go);
         EXPECT_NE(best, "bestmove (none)") << go;
