@@ -136,6 +136,7 @@ TEST(MakeMove, UndoRestoresEverythingAndRecordsTheMove) {
 
 // Castling needs some right left, not the right of the wing the king steps to: written as the
 // king's move, either step takes its rook along while the other wing's right alone is held.
+// With no right left it is a plain king move, rook and all.
 TEST(MakeMove, KingStepCastlesOnTheWingWhoseRightIsGone) {
     struct Case { const char* before; const char* move; const char* after; bool flag[4]; };
     const Case cases[] = {
@@ -143,6 +144,10 @@ TEST(MakeMove, KingStepCastlesOnTheWingWhoseRightIsGone) {
         {"4k3/8/8/8/8/8/8/R3K2R w K - 3 1", "e1c1", "4k3/8/8/8/8/8/8/2KR3R b - - 0 1", {false, true, false, false}},
         {"r3k2r/8/8/8/8/8/8/4K3 b q - 3 1", "e8g8", "r4rk1/8/8/8/8/8/8/4K3 w - - 0 1", {false, false, true, false}},
         {"r3k2r/8/8/8/8/8/8/4K3 b k - 3 1", "e8c8", "2kr3r/8/8/8/8/8/8/4K3 w - - 0 1", {false, false, false, true}},
+        {"4k3/8/8/8/8/8/8/R3K2R w - - 3 1", "e1g1", "4k3/8/8/8/8/8/8/R5KR b - - 4 1", {}},
+        {"4k3/8/8/8/8/8/8/R3K2R w - - 3 1", "e1c1", "4k3/8/8/8/8/8/8/R1K4R b - - 4 1", {}},
+        {"r3k2r/8/8/8/8/8/8/4K3 b - - 3 1", "e8g8", "r5kr/8/8/8/8/8/8/4K3 w - - 4 1", {}},
+        {"r3k2r/8/8/8/8/8/8/4K3 b - - 3 1", "e8c8", "r1k4r/8/8/8/8/8/8/4K3 w - - 4 1", {}},
     };
     for (const Case& c : cases) {
         Position pos = fromFen(c.before);
@@ -153,8 +158,9 @@ TEST(MakeMove, KingStepCastlesOnTheWingWhoseRightIsGone) {
         pos.doMove(Move{from, to, NO_PIECE, 0, 0}, undo);
         EXPECT_TRUE(samePosition(pos, fromFen(c.after))) << c.before << " " << c.move;
         EXPECT_TRUE(isConsistent(pos)) << c.before << " " << c.move;
-        EXPECT_TRUE(pos.castled[before.sideToMove]) << c.before << " " << c.move;
-        EXPECT_EQ(pos.fiftyMoveCounter, 0) << c.before << " " << c.move;
+        const bool castles = c.flag[0] || c.flag[1] || c.flag[2] || c.flag[3];
+        EXPECT_EQ(pos.castled[before.sideToMove], castles) << c.before << " " << c.move;
+        EXPECT_EQ(pos.fiftyMoveCounter, castles ? 0 : before.fiftyMoveCounter + 1) << c.before << " " << c.move;
         const bool flags[4] = {undo.whiteCastledKingSide, undo.whiteCastledQueenSide, undo.blackCastledKingSide,
                                undo.blackCastledQueenSide};
         for (int i = 0; i < 4; ++i) EXPECT_EQ(flags[i], c.flag[i]) << c.before << " " << c.move << " flag " << i;

@@ -204,6 +204,31 @@ TEST_F(PickerTest, TablePromotionStandsForEveryPromotionOnItsSquares) {
     for (const char* skipped : {"a7a8n", "a7a8r", "a7a8b"}) EXPECT_EQ(indexOf(handed, skipped), -1) << skipped;
 }
 
+// A pawn's step onto its last rank without a promotion piece is no move: it is never handed out,
+// so it hides none of the promotions on its squares, in either picker.
+TEST_F(PickerTest, InvalidTableStepHidesNoPromotionOnItsSquares) {
+    struct Case { const char* fen; const char* tableMove; };
+    const Case cases[] = {
+        {"3r3k/4P3/8/8/8/8/8/K7 w - - 0 1", "e7d8"},
+        {"7k/4P3/8/8/8/8/8/K7 w - - 0 1", "e7e8"},
+    };
+    for (const Case& c : cases) {
+        setUp(c.fen);
+        for (const bool quiescence : {false, true}) {
+            const std::vector<Handed> handed = drain(c.tableMove, quiescence, 0);
+            for (const Handed& h : handed) EXPECT_NE(h.origin, FROM_TABLE) << c.fen << " " << h.move;
+            EXPECT_EQ(indexOf(handed, c.tableMove), -1) << c.fen << " " << quiescence;
+            for (const char* piece : {"q", "n", "r", "b"}) {
+                const std::string promotion = std::string(c.tableMove) + piece;
+                EXPECT_NE(indexOf(handed, promotion), -1) << c.fen << " " << promotion << " " << quiescence;
+            }
+            if (!quiescence) {
+                EXPECT_EQ(moves(handed), legalMoveTexts(pos)) << c.fen;
+            }
+        }
+    }
+}
+
 TEST_F(PickerTest, ExhaustedListsReturnTheNoneMove) {
     setUp("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
     Move tableMove = NoMove;
