@@ -32,6 +32,18 @@ protected:
         GlobalSearch.noTimeLimit = false;
     }
 
+    // The request fields that the clock rules read.
+    void setRequest(int mode, int64_t wtime, int64_t winc, int64_t btime, int64_t binc, int movesToGo,
+                    int64_t moveTime) {
+        engine.mode = mode;
+        engine.whiteTime = wtime;
+        engine.whiteIncrement = winc;
+        engine.blackTime = btime;
+        engine.blackIncrement = binc;
+        engine.movesToGo = movesToGo;
+        engine.moveTime = moveTime;
+    }
+
     int64_t budget() {
         std::lock_guard<std::mutex> lock(EngineMutex);
         return engine.allocateTime();
@@ -93,13 +105,7 @@ TEST_F(EngineRequest, BudgetFromTheRequest) {
     for (const auto& c : cases) {
         engine.position.sideToMove = c.side;
         engine.position.phase = c.phase;
-        engine.mode = c.mode;
-        engine.whiteTime = c.wtime;
-        engine.whiteIncrement = c.winc;
-        engine.blackTime = c.btime;
-        engine.blackIncrement = c.binc;
-        engine.movesToGo = c.movesToGo;
-        engine.moveTime = c.moveTime;
+        setRequest(c.mode, c.wtime, c.winc, c.btime, c.binc, c.movesToGo, c.moveTime);
         EXPECT_EQ(budget(), c.expected) << c.what;
     }
 }
@@ -127,10 +133,7 @@ TEST_F(EngineRequest, FirstIterationFloorNeverExceedsTheTimeAllowed) {
     };
     for (const auto& c : cases) {
         engine.requestPosition.sideToMove = c.side;
-        engine.mode = c.mode;
-        engine.whiteTime = c.wtime;
-        engine.blackTime = c.btime;
-        engine.moveTime = c.moveTime;
+        setRequest(c.mode, c.wtime, 0, c.btime, 0, 0, c.moveTime);
         std::lock_guard<std::mutex> lock(EngineMutex);
         EXPECT_EQ(engine.firstIterationFloorMs(), c.expected) << c.what;
     }
@@ -154,11 +157,7 @@ TEST_F(EngineRequest, HandOverSetsTheClockCheckIntervalBeforeTheFirstNode) {
     };
     for (const auto& c : cases) {
         GlobalSearch.timeCheckMask = c.leftBefore;
-        engine.mode = c.mode;
-        engine.whiteTime = c.wtime;
-        engine.whiteIncrement = c.winc;
-        engine.movesToGo = c.movesToGo;
-        engine.moveTime = c.moveTime;
+        setRequest(c.mode, c.wtime, c.winc, 0, 0, c.movesToGo, c.moveTime);
         {
             std::lock_guard<std::mutex> lock(EngineMutex);
             engine.prepareRequest();
